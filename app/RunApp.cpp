@@ -1,0 +1,136 @@
+#include "app/RunApp.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/AssetDatabase.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Object.h"
+#include "engine/core/Platform.h"
+#include "engine/core/Random.h"
+#include "engine/core/RunReport.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Time.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace fs = std::filesystem;
+
+namespace ih {
+namespace {
+
+// The repository root: the first folder above the executable (or the working directory) that
+// holds assets/project.json. Keeps the game independent of where it is checked out.
+fs::path FindRoot() {
+    std::error_code ec;
+    for (fs::path start : {fs::read_symlink("/proc/self/exe", ec).parent_path(), fs::current_path(ec)}) {
+        for (fs::path p = start; !p.empty(); p = p.parent_path()) {
+            if (fs::exists(p / "assets" / "project.json", ec)) return p;
+            if (p == p.parent_path()) break;
+        }
+    }
+    return fs::current_path(ec);
+}
+
+double Percentile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t i = size_t(q * double(v.size() - 1) + 0.5);
+    return v[std::min(i, v.size() - 1)];
+}
+
+bool WriteReport(const std::string& path, int64_t frames, const std::vector<double>& frameMs) {
+    nlohmann::json r;
+    r["frames"] = frames;
+    r["seconds"] = Time::timeAsDouble();
+    r["scene"] = SceneManager::activeScene()->name();
+    r["log"] = {{"info", Debug::count(LogLevel::Info)},
+                {"warning", Debug::count(LogLevel::Warning)},
+                {"error", Debug::count(LogLevel::Error)}};
+    std::vector<Scene*> scenes;
+    SceneManager::GetLoadedScenes(scenes);
+    size_t live = 0;
+    for (Scene* s : scenes) live += s->objectCount();
+    r["live_objects"] = live;
+    r["frame_time_ms"] = {{"p50", Percentile(frameMs, 0.5)},
+                          {"p90", Percentile(frameMs, 0.9)},
+                          {"p99", Percentile(frameMs, 0.99)},
+                          {"max", frameMs.empty() ? 0.0 : *std::max_element(frameMs.begin(), frameMs.end())}};
+    RunReport::FillSections(r);
+    std::ofstream out(path);
+    out << r.dump(2) << "\n";
+    return bool(out);
+}
+
+} // namespace
+
+int RunApp(const AppOptions& o) {
+    fs::path root = FindRoot();
+    std::string assets = o.assetsDir.empty() ? (root / "assets").string() : o.assetsDir;
+    Application::SetAssetsPath(assets);
+    AssetDatabase::SetRoot(assets);
+    Settings::Load(o.settingsPath.empty() ? (root / "config" / "settings.json").string() : o.settingsPath);
+    if (!o.logPath.empty() && !Debug::SetLogFile(o.logPath)) {
+        std::fprintf(stderr, "ironhaul: cannot write the log file %s\n", o.logPath.c_str());
+        return 2;
+    }
+    Debug::SetCaptureEnabled(false); // a long run would hold every line; counts are kept anyway
+    if (!o.dataDir.empty()) Application::SetPersistentDataPath(o.dataDir);
+    Random::InitState(o.seeded ? o.seed : std::random_device{}());
+    LayerMask::LoadNames(assets + "/project.json");
+    Application::SetHeadless(o.headless);
+
+    std::unique_ptr<PlatformBackend> platform;
+    FixedFrameClock headlessClock;
+    FrameClock* clock = &headlessClock;
+    if (!o.headless) {
+        platform = Platform::CreateWindowed();
+        std::string error = "this build has no windowed backend";
+        if (!platform || !platform->Open(error)) {
+            std::fprintf(stderr, "ironhaul: no display available (%s); run with --headless to play without a window\n",
+                         error.c_str());
+            return 3;
+        }
+        clock = &platform->clock();
+    }
+
+    std::string scene = o.scene;
+    if (scene.empty()) {
+        std::string err;
+        auto project = AssetDatabase::ReadJson(assets + "/project.json", &err);
+        scene = project && project->contains("startScene") ? (*project)["startScene"].get<std::string>() : "Start";
+    }
+    if (!SceneManager::LoadSceneNow(scene)) {
+        if (platform) platform->Close();
+        return 1;
+    }
+
+    std::vector<double> frameMs;
+    frameMs.reserve(o.frames > 0 ? size_t(o.frames) : 4096);
+    int64_t frames = 0;
+    while (!Application::quitRequested()) {
+        if (o.frames >= 0 && frames >= o.frames) break;
+        if (o.seconds >= 0 && Time::timeAsDouble() >= o.seconds - 1e-9) break;
+        double dt = clock->NextFrame();
+        auto t0 = std::chrono::steady_clock::now();
+        EngineLoop::RunFrame(dt);
+        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        frames++;
+    }
+    int code = 0;
+    if (!o.reportPath.empty() && !WriteReport(o.reportPath, frames, frameMs)) {
+        std::fprintf(stderr, "ironhaul: cannot write the report %s\n", o.reportPath.c_str());
+        code = 2;
+    }
+    EngineLoop::Shutdown();
+    if (platform) platform->Close();
+    return code;
+}
+
+} // namespace ih

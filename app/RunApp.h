@@ -1,0 +1,20 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace ih {
+
+/// What the command line asked for (see the README's run modes).
+struct AppOptions {
+    bool headless = false;
+    bool seeded = false;
+    uint64_t seed = 0;
+    std::string dataDir, scene, reportPath, logPath, assetsDir, settingsPath;
+    int64_t frames = -1;
+    double seconds = -1;
+};
+
+/// Sets up the engine for the options, runs the loop, writes the report. Returns the exit code.
+int RunApp(const AppOptions& o);
+
+} // namespace ih

@@ -1,0 +1,43 @@
+#pragma once
+#include <string>
+
+namespace ih {
+
+/// Application services the game reaches through the engine: data folder, quit, identity, language.
+class Application {
+public:
+    /// Frames per second the loop paces to (windowed); headless frames are fixed at 1/30 s.
+    static int targetFrameRate() { return s_targetFrameRate; }
+    static void SetTargetFrameRate(int fps) { s_targetFrameRate = fps; }
+
+    /// The private persistent data folder (XDG data dir by default; --data-dir overrides). Created on
+    /// first use.
+    static const std::string& persistentDataPath();
+    static void SetPersistentDataPath(const std::string& path);
+
+    /// Root of the authored content (the folder holding scenes/, templates/, data/).
+    static const std::string& assetsPath();
+    static void SetAssetsPath(const std::string& path);
+
+    /// "Russian" or "English" (other languages are reported as "English"), from the environment.
+    static std::string systemLanguage();
+    /// A stable identifier of this device (machine id hashed, or a generated one kept in the data dir).
+    static std::string deviceUniqueIdentifier();
+    /// The application identifier from the settings ("app.identifier").
+    static std::string identifier();
+
+    static bool isHeadless() { return s_headless; }
+    static void SetHeadless(bool h) { s_headless = h; }
+
+    /// Asks the loop to stop after the current frame.
+    static void Quit() { s_quit = true; }
+    static bool quitRequested() { return s_quit; }
+    static void ClearQuit() { s_quit = false; }
+
+private:
+    static inline int s_targetFrameRate = 60;
+    static inline bool s_headless = false;
+    static inline bool s_quit = false;
+};
+
+} // namespace ih

@@ -1,0 +1,50 @@
+#include "engine/core/Scene.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Lifecycle.h"
+
+#include <algorithm>
+
+namespace ih {
+
+Scene::Scene(std::string name) : m_name(std::move(name)) {}
+
+Scene::~Scene() { Clear(); }
+
+int Scene::RootIndexOf(const GameObject* go) const {
+    auto it = std::find(m_roots.begin(), m_roots.end(), go);
+    return it == m_roots.end() ? -1 : int(it - m_roots.begin());
+}
+
+void Scene::Adopt(std::unique_ptr<GameObject> go) {
+    go->m_scene = this;
+    if (!go->transform()->parent()) m_roots.push_back(go.get());
+    m_objects.push_back(std::move(go));
+}
+
+std::unique_ptr<GameObject> Scene::Release(GameObject* go) {
+    auto it = std::find_if(m_objects.begin(), m_objects.end(), [go](auto& p) { return p.get() == go; });
+    if (it == m_objects.end()) return nullptr;
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    m_objects.erase(it);
+    auto r = std::find(m_roots.begin(), m_roots.end(), go);
+    if (r != m_roots.end()) m_roots.erase(r);
+    go->m_scene = nullptr;
+    return owned;
+}
+
+void Scene::Erase(GameObject* go) { Release(go).reset(); }
+
+void Scene::RootsChanged(GameObject* go) {
+    auto r = std::find(m_roots.begin(), m_roots.end(), go);
+    bool isRoot = !go->transform()->parent();
+    if (isRoot && r == m_roots.end()) m_roots.push_back(go);
+    if (!isRoot && r != m_roots.end()) m_roots.erase(r);
+}
+
+void Scene::Clear() {
+    while (!m_roots.empty()) Lifecycle::DestroyNow(m_roots.back());
+    m_objects.clear();
+}
+
+} // namespace ih

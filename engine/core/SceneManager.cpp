@@ -1,0 +1,159 @@
+#include "engine/core/SceneManager.h"
+
+#include "engine/core/AssetDatabase.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Lifecycle.h"
+#include "engine/core/ObjectBuilder.h"
+#include "engine/core/Scene.h"
+
+namespace ih {
+namespace {
+struct SceneState {
+    std::unique_ptr<Scene> active;
+    std::unique_ptr<Scene> persistent;
+    std::string pendingLoad;
+    bool hasPendingLoad = false;
+    std::vector<std::shared_ptr<AsyncOperation>> async;
+    std::vector<std::pair<std::shared_ptr<AsyncOperation>, nlohmann::json>> read; // read, not yet active
+};
+SceneState& S() {
+    static SceneState s;
+    return s;
+}
+} // namespace
+
+Event<const std::string&, Scene*>& SceneManager::activeSceneChanged() {
+    static Event<const std::string&, Scene*> e;
+    return e;
+}
+
+Scene* SceneManager::activeScene() {
+    if (!S().active) S().active = std::make_unique<Scene>("Untitled");
+    return S().active.get();
+}
+
+Scene* SceneManager::persistentScene() {
+    if (!S().persistent) S().persistent = std::make_unique<Scene>("DontDestroyOnLoad");
+    return S().persistent.get();
+}
+
+void SceneManager::GetLoadedScenes(std::vector<Scene*>& out) {
+    out.push_back(activeScene());
+    if (S().persistent) out.push_back(S().persistent.get());
+}
+
+bool SceneManager::SceneExists(std::string_view name) { return AssetDatabase::ScenePath(name).has_value(); }
+
+static void LogMissing(std::string_view name) {
+    Debug::LogError("Scene '" + std::string(name) + "' couldn't be loaded: there is no assets/scenes/" +
+                    std::string(name) + ".json");
+}
+
+static std::optional<nlohmann::json> ReadScene(std::string_view name) {
+    auto path = AssetDatabase::ScenePath(name);
+    if (!path) {
+        LogMissing(name);
+        return std::nullopt;
+    }
+    std::string err;
+    auto j = AssetDatabase::ReadJson(*path, &err);
+    if (!j) Debug::LogError("Scene '" + std::string(name) + "' couldn't be loaded: " + err);
+    return j;
+}
+
+static void Activate(const std::string& name, const nlohmann::json& doc) {
+    SceneState& s = S();
+    std::string previous = s.active ? s.active->name() : "";
+    // The old scene goes first, so its objects are disabled and destroyed before the new ones wake.
+    if (s.active) {
+        s.active->Clear();
+        s.active.reset();
+    }
+    Lifecycle::FlushDestroyed();
+    s.active = std::make_unique<Scene>(name);
+    ObjectBuilder b("scene " + name);
+    b.BuildScene(doc, s.active.get());
+    std::vector<GameObject*> roots = s.active->rootObjects();
+    for (GameObject* r : roots) Lifecycle::Activate(r);
+    SceneManager::activeSceneChanged().Invoke(previous, s.active.get());
+}
+
+bool SceneManager::LoadSceneNow(std::string_view name) {
+    auto doc = ReadScene(name);
+    if (!doc) return false;
+    Activate(std::string(name), *doc);
+    return true;
+}
+
+void SceneManager::LoadScene(std::string_view name) {
+    S().pendingLoad = name;
+    S().hasPendingLoad = true;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
+    auto op = std::make_shared<AsyncOperation>();
+    op->m_scene = name;
+    S().async.push_back(op);
+    return op;
+}
+
+Scene* SceneManager::CreateEmptyScene(std::string_view name) {
+    SceneState& s = S();
+    std::string previous = s.active ? s.active->name() : "";
+    if (s.active) s.active->Clear();
+    Lifecycle::FlushDestroyed();
+    s.active = std::make_unique<Scene>(std::string(name));
+    activeSceneChanged().Invoke(previous, s.active.get());
+    return s.active.get();
+}
+
+void SceneManager::ProcessPendingLoads() {
+    SceneState& s = S();
+    // Reading takes a frame; the read document then waits for activation.
+    for (size_t i = 0; i < s.async.size();) {
+        auto op = s.async[i];
+        if (++op->m_framesWaited < 2) {
+            op->m_progress = 0.45f;
+            ++i;
+            continue;
+        }
+        auto doc = ReadScene(op->m_scene);
+        s.async.erase(s.async.begin() + long(i));
+        if (!doc) {
+            op->m_failed = op->m_done = true;
+            op->m_progress = 1;
+            continue;
+        }
+        op->m_progress = 0.9f;
+        s.read.emplace_back(op, std::move(*doc));
+    }
+    for (size_t i = 0; i < s.read.size(); ++i) {
+        if (!s.read[i].first->m_allow) continue;
+        auto [op, doc] = std::move(s.read[i]);
+        s.read.erase(s.read.begin() + long(i));
+        Activate(op->m_scene, doc);
+        op->m_progress = 1;
+        op->m_done = true;
+        return; // one scene change per frame
+    }
+    if (s.hasPendingLoad) {
+        s.hasPendingLoad = false;
+        std::string name = s.pendingLoad;
+        if (auto doc = ReadScene(name)) Activate(name, *doc);
+    }
+}
+
+void SceneManager::UnloadAll() {
+    SceneState& s = S();
+    if (s.active) s.active->Clear();
+    if (s.persistent) s.persistent->Clear();
+    Lifecycle::FlushDestroyed();
+    s.active.reset();
+    s.persistent.reset();
+    s.async.clear();
+    s.read.clear();
+    s.hasPendingLoad = false;
+}
+
+} // namespace ih

@@ -1,0 +1,67 @@
+#pragma once
+#include "engine/core/Event.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ih {
+
+class Scene;
+
+/// A scene load in progress. With allowSceneActivation false the load stops at progress 0.9 and
+/// the scene replaces the current one only once activation is allowed.
+class AsyncOperation {
+public:
+    /// 0..1; 0.9 while activation is held back.
+    float progress() const { return m_progress; }
+    bool isDone() const { return m_done; }
+    bool allowSceneActivation() const { return m_allow; }
+    void SetAllowSceneActivation(bool allow) { m_allow = allow; }
+    const std::string& sceneName() const { return m_scene; }
+
+private:
+    friend class SceneManager;
+    std::string m_scene;
+    float m_progress = 0;
+    bool m_done = false, m_allow = true, m_failed = false;
+    int m_framesWaited = 0;
+};
+
+/// Loads scenes by name from assets/scenes/. Objects marked persistent live in a scene of their
+/// own that no load replaces.
+class SceneManager {
+public:
+    /// The scene new objects go to.
+    static Scene* activeScene();
+    /// Holds the objects kept across loads ("DontDestroyOnLoad").
+    static Scene* persistentScene();
+    /// Active scene first, then the persistent one.
+    static void GetLoadedScenes(std::vector<Scene*>& out);
+
+    /// Replaces the current scene at the end of this frame.
+    static void LoadScene(std::string_view name);
+    /// Replaces the current scene now; false (and one error line) when there is no such scene.
+    /// Outside frame callbacks only (start-up, tests).
+    static bool LoadSceneNow(std::string_view name);
+    /// Starts a background load; the scene is read during the next frames and activated at the end
+    /// of the frame in which activation is (or becomes) allowed.
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
+    /// An empty active scene (tests, tools).
+    static Scene* CreateEmptyScene(std::string_view name);
+    static bool SceneExists(std::string_view name);
+
+    /// After each change of the active scene: (previous scene's name, new scene).
+    static Event<const std::string&, Scene*>& activeSceneChanged();
+
+    /// Loop: performs pending loads; call at the end of a frame.
+    static void ProcessPendingLoads();
+    /// Destroys every scene, persistent one included (shutdown, tests).
+    static void UnloadAll();
+
+private:
+    static bool Replace(const std::string& name);
+};
+
+} // namespace ih

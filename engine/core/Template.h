@@ -1,0 +1,38 @@
+#pragma once
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace ih {
+
+class GameObject;
+class Transform;
+
+/// An authored object hierarchy (a prefab): assets/templates/**/<name>.json.
+class Template {
+public:
+    Template(std::string name, std::string path, nlohmann::json root)
+        : m_name(std::move(name)), m_path(std::move(path)), m_root(std::move(root)) {}
+    const std::string& name() const { return m_name; }
+    const std::string& path() const { return m_path; }
+    const nlohmann::json& root() const { return m_root; }
+
+private:
+    std::string m_name, m_path;
+    nlohmann::json m_root;
+};
+
+/// A reference to a template by name, resolved on use.
+struct TemplateRef {
+    std::string name;
+    /// The template, or null (with one error line) when there is none of that name.
+    const Template* Get() const;
+    explicit operator bool() const { return !name.empty(); }
+};
+
+/// Builds a new hierarchy from the template, named "<template name>(Clone)", under `parent` (or at
+/// the root of the active scene). Creation callbacks run during the clone, enable callbacks if the
+/// clone is active. Null when the template is null.
+GameObject* Instantiate(const Template* t, Transform* parent = nullptr);
+GameObject* Instantiate(const TemplateRef& t, Transform* parent = nullptr);
+
+} // namespace ih

@@ -59,6 +59,14 @@ public:
     void StopCoroutine(RoutineHandle h);
     void StopAllCoroutines();
 
+    /// Shorthands for gameObject()->GetComponent<T>() and friends (defined in GameObject.h).
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
     // Engine bookkeeping.
     bool awoken() const { return m_awoken; }
     bool started() const { return m_started; }

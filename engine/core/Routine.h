@@ -100,9 +100,11 @@ struct WaitForFixedUpdate {
 /// Ends this routine and lets `next` take its place, so that whoever waited for this routine now
 /// waits for `next`. A periodic routine that restarts itself this way stays one frame deep forever.
 struct ReplaceWith {
-    Routine next;
+    // Takes the frame at once: the awaiter temporary may be destroyed before the suspension ends.
+    explicit ReplaceWith(Routine&& r) : next(r.Release()) {}
+    Routine::Handle next;
     bool await_ready() const noexcept { return false; }
-    bool await_suspend(Routine::Handle h) { return detail::ReplaceWith(h, next.Release()); }
+    bool await_suspend(Routine::Handle h) { return detail::ReplaceWith(h, next); }
     void await_resume() const noexcept {}
 };
 

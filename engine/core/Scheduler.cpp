@@ -167,11 +167,11 @@ bool Scheduler::Suspend(uint32_t i, WaitKind kind, double seconds) {
 void Scheduler::Enqueue(uint32_t i) {
     Entry e{i, m_records[i].generation};
     switch (m_records[i].kind) {
-    case WaitKind::NextFrame: m_nextFrame.push_back(e); break;
-    case WaitKind::GameTime: m_gameTime.push_back(e); break;
-    case WaitKind::RealTime: m_realTime.push_back(e); break;
-    case WaitKind::EndOfFrame: m_endOfFrame.push_back(e); break;
-    case WaitKind::FixedUpdate: m_fixed.push_back(e); break;
+    case WaitKind::NextFrame: m_nextFrame.live.push_back(e); break;
+    case WaitKind::GameTime: m_gameTime.live.push_back(e); break;
+    case WaitKind::RealTime: m_realTime.live.push_back(e); break;
+    case WaitKind::EndOfFrame: m_endOfFrame.live.push_back(e); break;
+    case WaitKind::FixedUpdate: m_fixed.live.push_back(e); break;
     default: break;
     }
 }
@@ -197,12 +197,14 @@ bool Scheduler::Replace(uint32_t self, Routine::Handle next) {
     return true;
 }
 
-void Scheduler::Drain(std::vector<Entry>& list, WaitKind kind) {
-    std::swap(list, m_scratch);
+void Scheduler::Drain(WaitList& wl, WaitKind kind) {
+    std::swap(wl.live, wl.draining);
+    std::vector<Entry>& list = wl.live;
+    std::vector<Entry>& draining = wl.draining;
     const int64_t frame = Time::frameCount();
     const double gameNow = Time::timeAsDouble(), realNow = Time::realtimeSinceStartupAsDouble();
-    for (size_t k = 0; k < m_scratch.size(); ++k) {
-        Entry e = m_scratch[k];
+    for (size_t k = 0; k < draining.size(); ++k) {
+        Entry e = draining[k];
         Record& r = m_records[e.index];
         if (!r.alive || r.generation != e.generation || r.kind != kind || r.stopRequested) continue;
         bool due;
@@ -220,7 +222,7 @@ void Scheduler::Drain(std::vector<Entry>& list, WaitKind kind) {
         r.kind = WaitKind::None;
         Step(e.index);
     }
-    m_scratch.clear();
+    draining.clear();
 }
 
 void Scheduler::ResumeAfterFixedStep() {
@@ -239,11 +241,11 @@ void Scheduler::ResumeEndOfFrame() { Drain(m_endOfFrame, WaitKind::EndOfFrame); 
 void Scheduler::Clear() {
     for (uint32_t i = 0; i < m_records.size(); ++i)
         if (m_records[i].alive && !m_records[i].running) Free(i);
-    m_nextFrame.clear();
-    m_gameTime.clear();
-    m_realTime.clear();
-    m_endOfFrame.clear();
-    m_fixed.clear();
+    m_nextFrame.live.clear();
+    m_gameTime.live.clear();
+    m_realTime.live.clear();
+    m_endOfFrame.live.clear();
+    m_fixed.live.clear();
 }
 
 } // namespace ih

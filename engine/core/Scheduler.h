@@ -53,11 +53,16 @@ private:
     void Free(uint32_t i);
     void StopRecord(uint32_t i);
     void Enqueue(uint32_t i);
-    void Drain(std::vector<Entry>& list, WaitKind kind);
+    // Each list drains through its own spare vector, so capacities stay put and steady play
+    // allocates nothing.
+    struct WaitList {
+        std::vector<Entry> live, draining;
+    };
+    void Drain(WaitList& list, WaitKind kind);
 
     std::vector<Record> m_records;
     std::vector<uint32_t> m_free;
-    std::vector<Entry> m_nextFrame, m_gameTime, m_realTime, m_endOfFrame, m_fixed, m_scratch;
+    WaitList m_nextFrame, m_gameTime, m_realTime, m_endOfFrame, m_fixed;
     size_t m_running = 0;
     int64_t m_fixedTicks = 0;
 };

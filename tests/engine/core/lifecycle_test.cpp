@@ -1,0 +1,145 @@
+#include "TestWorld.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
+
+#include <string>
+#include <vector>
+
+namespace ih {
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Recorder : public Component {
+    IH_COMPONENT(Recorder)
+public:
+    Recorder() { UseTicks(kTickUpdate | kTickFixed | kTickLate); }
+    std::string id = "r";
+    void Awake() override { g_calls.push_back(id + ".Awake"); }
+    void OnEnable() override { g_calls.push_back(id + ".OnEnable"); }
+    void Start() override { g_calls.push_back(id + ".Start"); }
+    void Update() override { g_calls.push_back(id + ".Update"); }
+    void FixedUpdate() override { g_calls.push_back(id + ".FixedUpdate"); }
+    void LateUpdate() override { g_calls.push_back(id + ".LateUpdate"); }
+    void OnDisable() override { g_calls.push_back(id + ".OnDisable"); }
+    void OnDestroy() override { g_calls.push_back(id + ".OnDestroy"); }
+};
+IH_REGISTER_COMPONENT(Recorder);
+
+class LifecycleTest : public test::TestWorld {
+protected:
+    void SetUp() override {
+        TestWorld::SetUp();
+        g_calls.clear();
+    }
+};
+
+TEST_F(LifecycleTest, CallbacksRunInTheDocumentedOrder) {
+    GameObject* go = GameObject::Create("a");
+    go->AddComponent<Recorder>();
+    Frames(1); // 1/30 s: one physics tick (0.02 s) is due
+    GameObject::Destroy(go);
+    Frames(1);
+    // Frame 1 ends at 1/30 s (one 0.02 s tick due), frame 2 at 2/30 s (two more ticks due).
+    std::vector<std::string> expected = {"r.Awake",       "r.OnEnable",    "r.Start",    "r.FixedUpdate",
+                                         "r.Update",      "r.LateUpdate",  "r.FixedUpdate", "r.FixedUpdate",
+                                         "r.Update",      "r.LateUpdate",  "r.OnDisable", "r.OnDestroy"};
+    EXPECT_EQ(g_calls, expected);
+}
+
+TEST_F(LifecycleTest, InactiveObjectWakesOnFirstActivationOnly) {
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* child = GameObject::Create("child");
+    child->transform()->SetParent(parent->transform());
+    parent->SetActive(false);
+    auto* r = child->AddComponent<Recorder>();
+    EXPECT_TRUE(g_calls.empty()) << "no callbacks while an ancestor is inactive";
+    EXPECT_FALSE(child->activeInHierarchy());
+    parent->SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    parent->SetActive(false);
+    parent->SetActive(true);
+    EXPECT_EQ(g_calls.back(), "r.OnEnable");
+    EXPECT_EQ(std::count(g_calls.begin(), g_calls.end(), "r.Awake"), 1);
+    EXPECT_TRUE(r->isActiveAndEnabled());
+}
+
+TEST_F(LifecycleTest, DisabledComponentGetsNoTicksAndStartWaits) {
+    GameObject* go = GameObject::Create("a");
+    auto* r = go->AddComponent<Recorder>();
+    r->SetEnabled(false);
+    Frames(2);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Awake", "r.OnEnable", "r.OnDisable"}));
+    g_calls.clear();
+    r->SetEnabled(true);
+    Frames(1);
+    ASSERT_GE(g_calls.size(), 2u);
+    EXPECT_EQ(g_calls[0], "r.OnEnable");
+    EXPECT_EQ(g_calls[1], "r.Start");
+}
+
+TEST_F(LifecycleTest, DeactivationPropagatesDownAndBack) {
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    GameObject* c = GameObject::Create("c");
+    b->transform()->SetParent(a->transform());
+    c->transform()->SetParent(b->transform());
+    c->SetActive(false);
+    a->SetActive(false);
+    EXPECT_FALSE(b->activeInHierarchy());
+    a->SetActive(true);
+    EXPECT_TRUE(b->activeInHierarchy());
+    EXPECT_FALSE(c->activeInHierarchy()) << "its own flag still holds it off";
+    EXPECT_FALSE(c->activeSelf());
+}
+
+TEST_F(LifecycleTest, ComponentLookUpOnObjectChildrenAndAncestors) {
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b");
+    GameObject* c = GameObject::Create("c");
+    b->transform()->SetParent(a->transform());
+    c->transform()->SetParent(b->transform());
+    auto* rc = c->AddComponent<Recorder>();
+    EXPECT_EQ(a->GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(a->GetComponentInChildren<Recorder>(), rc);
+    EXPECT_EQ(c->GetComponentInParent<Recorder>(), rc);
+    auto* ra = a->AddComponent<Recorder>();
+    EXPECT_EQ(c->GetComponentInParent<Recorder>(), rc) << "the object itself comes first";
+    EXPECT_EQ(b->GetComponentInParent<Recorder>(), ra);
+    c->SetActive(false);
+    EXPECT_EQ(b->GetComponentInChildren<Recorder>(), nullptr);
+    EXPECT_EQ(b->GetComponentInChildren<Recorder>(true), rc);
+    EXPECT_EQ(GameObject::Find("c"), nullptr) << "Find skips inactive objects";
+    EXPECT_EQ(GameObject::Find("b"), b);
+    EXPECT_EQ(GameObject::Find("a/b"), b);
+}
+
+TEST_F(LifecycleTest, WeakHandlesReadNullAfterDestructionEvenWhenTheSlotIsReused) {
+    GameObject* go = GameObject::Create("a");
+    auto* r = go->AddComponent<Recorder>();
+    Handle<GameObject> hg = go;
+    Handle<Recorder> hr = r;
+    GameObject::Destroy(go);
+    EXPECT_TRUE(hg) << "destruction waits for the end of the frame";
+    Frames(1);
+    EXPECT_FALSE(hg);
+    EXPECT_FALSE(hr);
+    for (int i = 0; i < 8; ++i) GameObject::Create("filler")->AddComponent<Recorder>();
+    EXPECT_EQ(hg.Get(), nullptr);
+    EXPECT_EQ(hr.Get(), nullptr);
+}
+
+TEST_F(LifecycleTest, HandlesIntoAReplacedSceneReadNull) {
+    Handle<GameObject> h = GameObject::Create("a");
+    GameObject* kept = GameObject::Create("kept");
+    GameObject::DontDestroyOnLoad(kept);
+    Handle<GameObject> hk = kept;
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Empty"));
+    EXPECT_FALSE(h);
+    EXPECT_TRUE(hk) << "persistent objects survive a load";
+    EXPECT_EQ(GameObject::Find("kept"), kept);
+}
+
+} // namespace
+} // namespace ih

@@ -8,7 +8,8 @@ namespace ih {
 
 std::uint64_t NrbfCursor::ReadLittleEndian(std::size_t size) {
     std::uint64_t value = 0;
-    for (std::size_t i = 0; i < size; ++i) value |= static_cast<std::uint64_t>(bytes_[offset_ + i]) << (8 * i);
+    for (std::size_t i = 0; i < size; ++i)
+        value |= static_cast<std::uint64_t>(bytes_[offset_ + i]) << (8 * i);
     offset_ += size;
     return value;
 }
@@ -72,6 +73,20 @@ NrbfCursor::StringStatus NrbfCursor::ReadString(std::string& value) {
     value.assign(first, length);
     offset_ += length;
     return StringStatus::Ok;
+}
+
+std::string NrbfCursor::Describe(StringStatus status, std::string_view what) {
+    switch (status) {
+    case StringStatus::Ok:
+        break;
+    case StringStatus::Truncated:
+        return std::string(what) + " runs past the end of the stream";
+    case StringStatus::BadLength:
+        return std::string(what) + " has a malformed length";
+    case StringStatus::BadText:
+        return std::string(what) + " is not UTF-8";
+    }
+    return std::string(what) + " is fine";
 }
 
 } // namespace ih

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace ih {
 
@@ -27,6 +28,8 @@ public:
     /// A string with a 7-bit variable-length byte count (1-5 bytes, at most 2^31 - 1) followed by that many
     /// bytes of UTF-8. The count is checked against the bytes left before anything is allocated.
     StringStatus ReadString(std::string& value);
+    /// "<what> runs past the end of the stream" and the like, for a failed ReadString.
+    static std::string Describe(StringStatus status, std::string_view what);
 
 private:
     std::uint64_t ReadLittleEndian(std::size_t size);

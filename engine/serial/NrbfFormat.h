@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 // Numeric codes of the binary object stream format (record kinds, member kinds and primitive kinds), as the
 // published format description numbers them. Shared by the writer and the reader only.
@@ -81,39 +82,99 @@ inline constexpr std::int32_t kNoHeaders = -1;
 inline std::optional<PrimitiveType> PrimitiveOf(NrbfKind kind) {
     switch (kind) {
     case NrbfKind::Boolean:
-    case NrbfKind::BooleanArray: return PrimitiveType::Boolean;
+    case NrbfKind::BooleanArray:
+        return PrimitiveType::Boolean;
     case NrbfKind::Int32:
-    case NrbfKind::Int32Array: return PrimitiveType::Int32;
+    case NrbfKind::Int32Array:
+        return PrimitiveType::Int32;
     case NrbfKind::Int64:
-    case NrbfKind::Int64Array: return PrimitiveType::Int64;
+    case NrbfKind::Int64Array:
+        return PrimitiveType::Int64;
     case NrbfKind::Single:
-    case NrbfKind::SingleArray: return PrimitiveType::Single;
+    case NrbfKind::SingleArray:
+        return PrimitiveType::Single;
     case NrbfKind::Double:
-    case NrbfKind::DoubleArray: return PrimitiveType::Double;
-    default: return std::nullopt;
+    case NrbfKind::DoubleArray:
+        return PrimitiveType::Double;
+    default:
+        return std::nullopt;
     }
 }
 
-/// The kind that a primitive code is kept as, scalar or array; nullopt for the primitive kinds we do not keep.
+/// The kind that a primitive code is kept as, scalar or array; nullopt for the primitive kinds we do not
+/// keep.
 inline std::optional<NrbfKind> KindOfPrimitive(std::uint8_t code, bool array) {
     switch (static_cast<PrimitiveType>(code)) {
-    case PrimitiveType::Boolean: return array ? NrbfKind::BooleanArray : NrbfKind::Boolean;
-    case PrimitiveType::Int32: return array ? NrbfKind::Int32Array : NrbfKind::Int32;
-    case PrimitiveType::Int64: return array ? NrbfKind::Int64Array : NrbfKind::Int64;
-    case PrimitiveType::Single: return array ? NrbfKind::SingleArray : NrbfKind::Single;
-    case PrimitiveType::Double: return array ? NrbfKind::DoubleArray : NrbfKind::Double;
-    default: return std::nullopt;
+    case PrimitiveType::Boolean:
+        return array ? NrbfKind::BooleanArray : NrbfKind::Boolean;
+    case PrimitiveType::Int32:
+        return array ? NrbfKind::Int32Array : NrbfKind::Int32;
+    case PrimitiveType::Int64:
+        return array ? NrbfKind::Int64Array : NrbfKind::Int64;
+    case PrimitiveType::Single:
+        return array ? NrbfKind::SingleArray : NrbfKind::Single;
+    case PrimitiveType::Double:
+        return array ? NrbfKind::DoubleArray : NrbfKind::Double;
+    default:
+        return std::nullopt;
     }
 }
 
 /// Bytes one value of a kept primitive takes in the stream.
 inline std::size_t PrimitiveSize(PrimitiveType type) {
     switch (type) {
-    case PrimitiveType::Boolean: return 1;
+    case PrimitiveType::Boolean:
+        return 1;
     case PrimitiveType::Int32:
-    case PrimitiveType::Single: return 4;
-    default: return 8;
+    case PrimitiveType::Single:
+        return 4;
+    default:
+        return 8;
     }
+}
+
+/// A record kind as error texts name it.
+inline std::string RecordName(std::uint8_t type) {
+    switch (static_cast<RecordType>(type)) {
+    case RecordType::SerializedStreamHeader:
+        return "stream header";
+    case RecordType::ClassWithId:
+        return "class-with-id";
+    case RecordType::SystemClassWithMembers:
+    case RecordType::ClassWithMembers:
+        return "untyped class";
+    case RecordType::SystemClassWithMembersAndTypes:
+    case RecordType::ClassWithMembersAndTypes:
+        return "class";
+    case RecordType::BinaryObjectString:
+        return "string";
+    case RecordType::BinaryArray:
+        return "array";
+    case RecordType::MemberPrimitiveTyped:
+        return "typed primitive";
+    case RecordType::MemberReference:
+        return "member reference";
+    case RecordType::ObjectNull:
+        return "null";
+    case RecordType::MessageEnd:
+        return "message end";
+    case RecordType::BinaryLibrary:
+        return "library";
+    case RecordType::ObjectNullMultiple256:
+    case RecordType::ObjectNullMultiple:
+        return "multiple-null";
+    case RecordType::ArraySinglePrimitive:
+        return "primitive array";
+    case RecordType::ArraySingleObject:
+        return "object array";
+    case RecordType::ArraySingleString:
+        return "string array";
+    case RecordType::MethodCall:
+        return "method call";
+    case RecordType::MethodReturn:
+        return "method return";
+    }
+    return "unknown (" + std::to_string(type) + ")";
 }
 
 } // namespace ih::nrbf

@@ -9,23 +9,37 @@ NrbfKind DeclaredKind(const NrbfValue& value) {
 
 std::string_view NrbfKindName(NrbfKind kind) {
     switch (kind) {
-    case NrbfKind::Boolean: return "Boolean";
-    case NrbfKind::Int32: return "Int32";
-    case NrbfKind::Int64: return "Int64";
-    case NrbfKind::Single: return "Single";
-    case NrbfKind::Double: return "Double";
-    case NrbfKind::String: return "String";
-    case NrbfKind::BooleanArray: return "Boolean[]";
-    case NrbfKind::Int32Array: return "Int32[]";
-    case NrbfKind::Int64Array: return "Int64[]";
-    case NrbfKind::SingleArray: return "Single[]";
-    case NrbfKind::DoubleArray: return "Double[]";
-    case NrbfKind::Null: return "null";
+    case NrbfKind::Boolean:
+        return "Boolean";
+    case NrbfKind::Int32:
+        return "Int32";
+    case NrbfKind::Int64:
+        return "Int64";
+    case NrbfKind::Single:
+        return "Single";
+    case NrbfKind::Double:
+        return "Double";
+    case NrbfKind::String:
+        return "String";
+    case NrbfKind::BooleanArray:
+        return "Boolean[]";
+    case NrbfKind::Int32Array:
+        return "Int32[]";
+    case NrbfKind::Int64Array:
+        return "Int64[]";
+    case NrbfKind::SingleArray:
+        return "Single[]";
+    case NrbfKind::DoubleArray:
+        return "Double[]";
+    case NrbfKind::Null:
+        return "null";
     }
     return "unknown";
 }
 
-bool IsReferenceKind(NrbfKind kind) { return kind >= NrbfKind::String && kind <= NrbfKind::DoubleArray; }
+bool IsReferenceKind(NrbfKind kind) {
+    return kind >= NrbfKind::String && kind <= NrbfKind::DoubleArray;
+}
 
 const NrbfValue* NrbfObject::Find(std::string_view name) const {
     for (const NrbfMember& member : members)
@@ -33,7 +47,8 @@ const NrbfValue* NrbfObject::Find(std::string_view name) const {
     return nullptr;
 }
 
-const NrbfValue* NrbfObject::FindExpecting(std::string_view name, NrbfKind expected, std::string& error) const {
+const NrbfValue* NrbfObject::FindExpecting(std::string_view name, NrbfKind expected,
+                                           std::string& error) const {
     const NrbfValue* value = Find(name);
     if (!value) {
         error = "missing member '" + std::string(name) + "'";
@@ -45,8 +60,8 @@ const NrbfValue* NrbfObject::FindExpecting(std::string_view name, NrbfKind expec
     }
     const NrbfKind actual = DeclaredKind(*value);
     if (actual != expected) {
-        error = "member '" + std::string(name) + "' holds " + std::string(NrbfKindName(actual)) + ", expected " +
-                std::string(NrbfKindName(expected));
+        error = "member '" + std::string(name) + "' holds " + std::string(NrbfKindName(actual)) +
+                ", expected " + std::string(NrbfKindName(expected));
         return nullptr;
     }
     return value;

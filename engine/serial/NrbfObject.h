@@ -33,9 +33,9 @@ struct NrbfNull {
 };
 
 /// One member value. Strings are UTF-8; arrays are one-dimensional and zero-based.
-using NrbfValue = std::variant<bool, std::int32_t, std::int64_t, float, double, std::string, std::vector<bool>,
-                               std::vector<std::int32_t>, std::vector<std::int64_t>, std::vector<float>,
-                               std::vector<double>, NrbfNull>;
+using NrbfValue = std::variant<bool, std::int32_t, std::int64_t, float, double, std::string,
+                               std::vector<bool>, std::vector<std::int32_t>, std::vector<std::int64_t>,
+                               std::vector<float>, std::vector<double>, NrbfNull>;
 
 namespace detail {
 template <class T, class V> struct NrbfAlternative;

@@ -2,45 +2,17 @@
 
 #include "engine/serial/NrbfCursor.h"
 #include "engine/serial/NrbfFormat.h"
+#include "engine/serial/NrbfObjectTable.h"
 
 #include <algorithm>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace ih {
 namespace {
 
-using nrbf::BinaryArrayType;
 using nrbf::BinaryType;
-using nrbf::PrimitiveType;
 using nrbf::RecordType;
-
-std::string RecordName(std::uint8_t type) {
-    switch (static_cast<RecordType>(type)) {
-    case RecordType::SerializedStreamHeader: return "stream header";
-    case RecordType::ClassWithId: return "class-with-id";
-    case RecordType::SystemClassWithMembers:
-    case RecordType::ClassWithMembers: return "untyped class";
-    case RecordType::SystemClassWithMembersAndTypes:
-    case RecordType::ClassWithMembersAndTypes: return "class";
-    case RecordType::BinaryObjectString: return "string";
-    case RecordType::BinaryArray: return "array";
-    case RecordType::MemberPrimitiveTyped: return "typed primitive";
-    case RecordType::MemberReference: return "member reference";
-    case RecordType::ObjectNull: return "null";
-    case RecordType::MessageEnd: return "message end";
-    case RecordType::BinaryLibrary: return "library";
-    case RecordType::ObjectNullMultiple256:
-    case RecordType::ObjectNullMultiple: return "multiple-null";
-    case RecordType::ArraySinglePrimitive: return "primitive array";
-    case RecordType::ArraySingleObject: return "object array";
-    case RecordType::ArraySingleString: return "string array";
-    case RecordType::MethodCall: return "method call";
-    case RecordType::MethodReturn: return "method return";
-    }
-    return "unknown (" + std::to_string(type) + ")";
-}
 
 /// A member whose value is a reference to an object that may come later in the stream.
 struct Reference {
@@ -68,13 +40,8 @@ private:
     bool U8(std::uint8_t& v) { return in_.ReadU8(v) || Truncated(); }
     bool I32(std::int32_t& v) { return in_.ReadI32(v) || Truncated(); }
     bool String(std::string& text, std::string_view what) {
-        switch (in_.ReadString(text)) {
-        case NrbfCursor::StringStatus::Ok: return true;
-        case NrbfCursor::StringStatus::Truncated: return Fail(std::string(what) + " runs past the end of the stream");
-        case NrbfCursor::StringStatus::BadLength: return Fail(std::string(what) + " has a malformed length");
-        case NrbfCursor::StringStatus::BadText: return Fail(std::string(what) + " is not UTF-8");
-        }
-        return false;
+        const auto status = in_.ReadString(text);
+        return status == NrbfCursor::StringStatus::Ok || Fail(NrbfCursor::Describe(status, what));
     }
 
     bool ReadStream();
@@ -82,10 +49,10 @@ private:
     bool ReadClass(bool systemClass);
     bool ReadMemberTypes(std::vector<NrbfKind>& kinds);
     bool ReadMemberValue(NrbfMember& member, std::size_t index, NrbfKind kind);
-    bool ReadObject(std::uint8_t type, NrbfValue& value);
-    bool ReadElements(std::int32_t id, std::int32_t length, std::uint8_t primitive, NrbfValue& value);
-    template <class T> bool ReadElementsOf(std::size_t length, NrbfValue& value);
-    bool RegisterId(std::int32_t id);
+    bool ReadObject(std::uint8_t type, NrbfValue& value) {
+        std::string why;
+        return objects_.Read(in_, type, value, why) || Fail(why);
+    }
     bool Resolve();
 
     NrbfCursor in_;
@@ -95,8 +62,7 @@ private:
     std::int32_t classId_ = 0;
     NrbfObject object_;
     std::unordered_map<std::int32_t, std::string> libraries_;
-    std::unordered_set<std::int32_t> ids_;
-    std::unordered_map<std::int32_t, NrbfValue> objects_;
+    NrbfObjectTable objects_;
     std::vector<Reference> references_;
 };
 
@@ -104,7 +70,7 @@ bool Reader::ReadStream() {
     std::uint8_t type = 0;
     if (!U8(type)) return false;
     if (type != static_cast<std::uint8_t>(RecordType::SerializedStreamHeader))
-        return Fail("not a serialised object stream: it starts with a " + RecordName(type) + " record");
+        return Fail("not a serialised object stream: it starts with a " + nrbf::RecordName(type) + " record");
     std::int32_t headerId = 0, major = 0, minor = 0;
     if (!I32(rootId_) || !I32(headerId) || !I32(major) || !I32(minor)) return false;
     if (major != nrbf::kMajorVersion || minor != nrbf::kMinorVersion)
@@ -134,7 +100,8 @@ bool Reader::ReadStream() {
             if (classId_ != rootId_)
                 return Fail("root object " + std::to_string(rootId_) + " is not the class object");
             return true;
-        default: return Fail("unexpected " + RecordName(type) + " record");
+        default:
+            return Fail("unexpected " + nrbf::RecordName(type) + " record");
         }
     }
 }
@@ -148,10 +115,6 @@ bool Reader::ReadLibrary() {
     return true;
 }
 
-bool Reader::RegisterId(std::int32_t id) {
-    return ids_.insert(id).second || Fail("object id " + std::to_string(id) + " is used twice");
-}
-
 bool Reader::ReadClass(bool systemClass) {
     if (haveClass_) return Fail("a second class object (only single objects are supported)");
     std::int32_t id = 0, count = 0;
@@ -161,7 +124,7 @@ bool Reader::ReadClass(bool systemClass) {
     // Each member takes at least a one-byte name length and a one-byte type.
     if (static_cast<std::size_t>(count) > in_.remaining() / 2)
         return Fail("member count " + std::to_string(count) + " runs past the end of the stream");
-    if (!RegisterId(id)) return false;
+    if (std::string why; !objects_.Claim(id, why)) return Fail(why);
 
     object_.members.resize(static_cast<std::size_t>(count));
     for (NrbfMember& member : object_.members) {
@@ -169,7 +132,8 @@ bool Reader::ReadClass(bool systemClass) {
         if (member.name.empty()) return Fail("a member name is empty");
     }
     std::vector<std::string_view> names;
-    for (const NrbfMember& member : object_.members) names.push_back(member.name);
+    for (const NrbfMember& member : object_.members)
+        names.push_back(member.name);
     std::sort(names.begin(), names.end());
     if (auto repeated = std::adjacent_find(names.begin(), names.end()); repeated != names.end())
         return Fail("member name '" + std::string(*repeated) + "' is used twice");
@@ -181,7 +145,8 @@ bool Reader::ReadClass(bool systemClass) {
         if (!I32(libraryId)) return false;
         auto library = libraries_.find(libraryId);
         if (library == libraries_.end())
-            return Fail("class names library " + std::to_string(libraryId) + ", which is not defined before it");
+            return Fail("class names library " + std::to_string(libraryId) +
+                        ", which is not defined before it");
         object_.libraryName = library->second;
     }
     for (std::size_t i = 0; i < object_.members.size(); ++i)
@@ -201,7 +166,9 @@ bool Reader::ReadMemberTypes(std::vector<NrbfKind>& kinds) {
         const std::string& name = object_.members[i].name;
         std::uint8_t primitive = 0;
         switch (static_cast<BinaryType>(types[i])) {
-        case BinaryType::String: kinds[i] = NrbfKind::String; continue;
+        case BinaryType::String:
+            kinds[i] = NrbfKind::String;
+            continue;
         case BinaryType::Primitive:
         case BinaryType::PrimitiveArray: {
             if (!U8(primitive)) return false;
@@ -258,7 +225,8 @@ bool Reader::ReadMemberValue(NrbfMember& member, std::size_t index, NrbfKind kin
         member.value = v;
         return true;
     }
-    default: break;
+    default:
+        break;
     }
 
     // A reference-typed member: a reference, a null, or the object itself, optionally after library records.
@@ -276,7 +244,9 @@ bool Reader::ReadMemberValue(NrbfMember& member, std::size_t index, NrbfKind kin
             member.value = NrbfNull{kind}; // placeholder until the referenced object is known
             return true;
         }
-        case RecordType::ObjectNull: member.value = NrbfNull{kind}; return true;
+        case RecordType::ObjectNull:
+            member.value = NrbfNull{kind};
+            return true;
         case RecordType::BinaryObjectString:
         case RecordType::BinaryArray:
         case RecordType::ArraySinglePrimitive:
@@ -285,109 +255,38 @@ bool Reader::ReadMemberValue(NrbfMember& member, std::size_t index, NrbfKind kin
                 return Fail("member '" + member.name + "' is declared " + std::string(NrbfKindName(kind)) +
                             " but holds " + std::string(NrbfKindName(DeclaredKind(member.value))));
             return true;
-        default: return Fail("member '" + member.name + "' holds an unexpected " + RecordName(type) + " record");
+        default:
+            return Fail("member '" + member.name + "' holds an unexpected " + nrbf::RecordName(type) +
+                        " record");
         }
     }
-}
-
-bool Reader::ReadObject(std::uint8_t type, NrbfValue& value) {
-    std::int32_t id = 0;
-    if (!I32(id)) return false;
-    switch (static_cast<RecordType>(type)) {
-    case RecordType::BinaryObjectString: {
-        std::string text;
-        if (!String(text, "string") || !RegisterId(id)) return false;
-        value = std::move(text);
-        break;
-    }
-    case RecordType::ArraySinglePrimitive: {
-        std::int32_t length = 0;
-        std::uint8_t primitive = 0;
-        if (!I32(length) || !U8(primitive) || !ReadElements(id, length, primitive, value)) return false;
-        break;
-    }
-    default: {
-        // The general array record, accepted in its one-dimensional, zero-based form over a primitive type.
-        std::uint8_t shape = 0, itemType = 0, primitive = 0;
-        std::int32_t rank = 0, length = 0;
-        if (!U8(shape) || !I32(rank)) return false;
-        if (shape != static_cast<std::uint8_t>(BinaryArrayType::Single) || rank != 1)
-            return Fail("only one-dimensional zero-based arrays are supported");
-        if (!I32(length) || !U8(itemType)) return false;
-        if (itemType != static_cast<std::uint8_t>(BinaryType::Primitive))
-            return Fail("only arrays of primitives are supported");
-        if (!U8(primitive) || !ReadElements(id, length, primitive, value)) return false;
-        break;
-    }
-    }
-    objects_.emplace(id, value);
-    return true;
-}
-
-bool Reader::ReadElements(std::int32_t id, std::int32_t length, std::uint8_t primitive, NrbfValue& value) {
-    auto kind = nrbf::KindOfPrimitive(primitive, true);
-    if (!kind) return Fail("array of primitive type " + std::to_string(primitive) + " is not supported");
-    if (length < 0) return Fail("negative array length");
-    const std::size_t size = nrbf::PrimitiveSize(static_cast<PrimitiveType>(primitive));
-    if (false)
-        return Fail("array of " + std::to_string(length) + " elements runs past the end of the stream");
-    if (!RegisterId(id)) return false;
-    const auto count = static_cast<std::size_t>(length);
-    switch (*kind) {
-    case NrbfKind::BooleanArray: return ReadElementsOf<bool>(count, value);
-    case NrbfKind::Int32Array: return ReadElementsOf<std::int32_t>(count, value);
-    case NrbfKind::Int64Array: return ReadElementsOf<std::int64_t>(count, value);
-    case NrbfKind::SingleArray: return ReadElementsOf<float>(count, value);
-    default: return ReadElementsOf<double>(count, value);
-    }
-}
-
-template <class T> bool Reader::ReadElementsOf(std::size_t length, NrbfValue& value) {
-    std::vector<T> elements(length);
-    for (std::size_t i = 0; i < length; ++i) {
-        // The length was checked against the bytes left, so these reads cannot run out.
-        if constexpr (std::is_same_v<T, bool>) {
-            std::uint8_t byte = 0;
-            in_.ReadU8(byte);
-            if (byte > 1) return Fail("boolean array holds byte " + std::to_string(byte));
-            elements[i] = byte == 1;
-        } else if constexpr (std::is_same_v<T, std::int32_t>) {
-            in_.ReadI32(elements[i]);
-        } else if constexpr (std::is_same_v<T, std::int64_t>) {
-            in_.ReadI64(elements[i]);
-        } else if constexpr (std::is_same_v<T, float>) {
-            in_.ReadF32(elements[i]);
-        } else {
-            in_.ReadF64(elements[i]);
-        }
-    }
-    value = std::move(elements);
-    return true;
 }
 
 bool Reader::Resolve() {
     for (const Reference& reference : references_) {
         NrbfMember& member = object_.members[reference.member];
         const NrbfKind expected = DeclaredKind(member.value);
-        auto target = objects_.find(reference.id);
-        if (target == objects_.end()) {
+        const NrbfValue* target = objects_.Find(reference.id);
+        if (!target) {
             error_ = "member '" + member.name + "' refers to object " + std::to_string(reference.id) +
                      ", which the stream does not hold as a string or array";
             return false;
         }
-        const NrbfKind actual = DeclaredKind(target->second);
+        const NrbfKind actual = DeclaredKind(*target);
         if (actual != expected) {
             error_ = "member '" + member.name + "' is declared " + std::string(NrbfKindName(expected)) +
                      " but refers to " + std::string(NrbfKindName(actual));
             return false;
         }
-        member.value = target->second;
+        member.value = *target;
     }
     return true;
 }
 
 } // namespace
 
-NrbfResult<NrbfObject> ReadNrbf(std::span<const std::uint8_t> bytes) { return Reader(bytes).Run(); }
+NrbfResult<NrbfObject> ReadNrbf(std::span<const std::uint8_t> bytes) {
+    return Reader(bytes).Run();
+}
 
 } // namespace ih

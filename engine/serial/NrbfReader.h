@@ -9,8 +9,8 @@ namespace ih {
 
 /// Reads one stream holding a single class object whose members are Boolean, Int32, Int64, Single, Double,
 /// strings and one-dimensional arrays of those primitives: what WriteNrbf writes, and what another writer
-/// makes of the same object — any library name, any object ids, strings and arrays inline or referenced in any
-/// order, null members, library records before any record. The class record must carry its member types.
+/// makes of the same object — any library name, any object ids, strings and arrays inline or referenced in
+/// any order, null members, library records before any record. The class record must carry its member types.
 /// Anything else (a damaged, cut-short or foreign stream, other member types, more than one class object,
 /// bytes after the message end) yields an error naming what was wrong and where. Never throws; no allocation
 /// exceeds what the remaining bytes can describe.

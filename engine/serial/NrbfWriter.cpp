@@ -44,7 +44,8 @@ public:
     }
 
     template <class T> void Elements(const std::vector<T>& values) {
-        for (const T& value : values) Scalar(value);
+        for (const T& value : values)
+            Scalar(value);
     }
 
     void Scalar(bool value) { U8(value ? 1 : 0); }
@@ -55,7 +56,8 @@ public:
 
 private:
     void LittleEndian(std::uint64_t value, int size) {
-        for (int i = 0; i < size; ++i) out_.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+        for (int i = 0; i < size; ++i)
+            out_.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
     }
 
     std::vector<std::uint8_t>& out_;
@@ -113,11 +115,13 @@ std::optional<NrbfError> WriteNrbf(const NrbfObject& object, std::vector<std::ui
         put.String(object.libraryName);
     }
 
-    put.Record(systemClass ? RecordType::SystemClassWithMembersAndTypes : RecordType::ClassWithMembersAndTypes);
+    put.Record(systemClass ? RecordType::SystemClassWithMembersAndTypes
+                           : RecordType::ClassWithMembersAndTypes);
     put.I32(kRootId);
     put.String(object.className);
     put.I32(static_cast<std::int32_t>(object.members.size()));
-    for (const NrbfMember& member : object.members) put.String(member.name);
+    for (const NrbfMember& member : object.members)
+        put.String(member.name);
     for (const NrbfMember& member : object.members) {
         const NrbfKind kind = DeclaredKind(member.value);
         put.Binary(kind == NrbfKind::String ? BinaryType::String

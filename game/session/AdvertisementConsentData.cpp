@@ -14,7 +14,8 @@ NrbfObject AdvertisementConsentData::ToNrbf() const {
 
 NrbfResult<AdvertisementConsentData> AdvertisementConsentData::FromNrbf(const NrbfObject& object) {
     if (object.className != kClassName)
-        return NrbfError{"holds class '" + object.className + "', expected '" + std::string(kClassName) + "'"};
+        return NrbfError{"holds class '" + object.className + "', expected '" + std::string(kClassName) +
+                         "'"};
     std::string error;
     const bool* value = object.Get<bool>("showNONPersonalizedAd", error);
     if (!value) return NrbfError{error};

@@ -14,7 +14,8 @@ NrbfObject GPGSAutoEntry::ToNrbf() const {
 
 NrbfResult<GPGSAutoEntry> GPGSAutoEntry::FromNrbf(const NrbfObject& object) {
     if (object.className != kClassName)
-        return NrbfError{"holds class '" + object.className + "', expected '" + std::string(kClassName) + "'"};
+        return NrbfError{"holds class '" + object.className + "', expected '" + std::string(kClassName) +
+                         "'"};
     std::string error;
     const bool* value = object.Get<bool>("enabled", error);
     if (!value) return NrbfError{error};

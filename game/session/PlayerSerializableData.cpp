@@ -45,14 +45,16 @@ NrbfObject PlayerSerializableData::ToNrbf() const {
         if (field.number)
             object.Add(field.name, this->*field.number);
         else
-            object.Add(field.name, std::vector<std::int32_t>((this->*field.slots).begin(), (this->*field.slots).end()));
+            object.Add(field.name,
+                       std::vector<std::int32_t>((this->*field.slots).begin(), (this->*field.slots).end()));
     }
     return object;
 }
 
 NrbfResult<PlayerSerializableData> PlayerSerializableData::FromNrbf(const NrbfObject& object) {
     if (object.className != kClassName)
-        return NrbfError{"holds class '" + object.className + "', expected '" + std::string(kClassName) + "'"};
+        return NrbfError{"holds class '" + object.className + "', expected '" + std::string(kClassName) +
+                         "'"};
     PlayerSerializableData record;
     std::string error;
     for (const Field& field : kFields) {
@@ -65,8 +67,9 @@ NrbfResult<PlayerSerializableData> PlayerSerializableData::FromNrbf(const NrbfOb
         const auto* values = object.Get<std::vector<std::int32_t>>(field.name, error);
         if (!values) return NrbfError{error};
         if (values->size() != kGunSlots)
-            return NrbfError{"member '" + std::string(field.name) + "' holds " + std::to_string(values->size()) +
-                             " entries, expected " + std::to_string(kGunSlots)};
+            return NrbfError{"member '" + std::string(field.name) + "' holds " +
+                             std::to_string(values->size()) + " entries, expected " +
+                             std::to_string(kGunSlots)};
         std::copy(values->begin(), values->end(), (record.*field.slots).begin());
     }
     return record;

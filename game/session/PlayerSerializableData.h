@@ -11,7 +11,8 @@ namespace ih {
 
 /// The library name our save records carry: the name of the game's code module, in the form of a full
 /// assembly name so that any reader of the format can take it.
-inline constexpr std::string_view kSaveLibraryName = "Ironhaul.Game, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
+inline constexpr std::string_view kSaveLibraryName =
+    "Ironhaul.Game, Version=1.0.0.0, Culture=neutral, PublicKeyToken=null";
 
 /// The player's progress as stored in "/player.data": truck, fire point, the gun on every slot, records,
 /// totals, coins and experience. Distances are metres, times seconds; every value is a signed 32-bit integer.

@@ -22,7 +22,8 @@ constexpr std::uint8_t kHeader = 0x00, kClassWithMembersAndTypes = 0x05, kObject
 // Member kinds and primitive kinds.
 constexpr std::uint8_t kPrimitive = 0x00, kPrimitiveArray = 0x07, kBoolean = 0x01, kInt32 = 0x08;
 
-constexpr const char* kOtherLibrary = "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+constexpr const char* kOtherLibrary =
+    "Assembly-CSharp, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
 
 PlayerSerializableData SampleRecord() {
     PlayerSerializableData r;
@@ -81,17 +82,22 @@ std::vector<std::uint8_t> GoldenPlayerStream(const PlayerSerializableData& r, st
     Library(s, libraryName);
     // Class record: kind, object id, class name, member count, member names.
     s.U8(kClassWithMembersAndTypes).I32(1).Str("PlayerSerializableData").I32(18);
-    for (const char* name : names) s.Str(name);
+    for (const char* name : names)
+        s.Str(name);
     // Member kinds: two Int32, five Int32 arrays, eleven Int32.
     s.Bytes({kPrimitive, kPrimitive});
-    for (int i = 0; i < 5; ++i) s.U8(kPrimitiveArray);
-    for (int i = 0; i < 11; ++i) s.U8(kPrimitive);
+    for (int i = 0; i < 5; ++i)
+        s.U8(kPrimitiveArray);
+    for (int i = 0; i < 11; ++i)
+        s.U8(kPrimitive);
     // Additional info: the primitive kind of each primitive and primitive-array member.
-    for (int i = 0; i < 18; ++i) s.U8(kInt32);
+    for (int i = 0; i < 18; ++i)
+        s.U8(kInt32);
     s.I32(2); // library id
     // Member values: primitives inline, arrays by reference to ids 3..7.
     s.I32(r.truckType).I32(r.firePointType);
-    for (int id = 3; id <= 7; ++id) s.U8(kMemberReference).I32(id);
+    for (int id = 3; id <= 7; ++id)
+        s.U8(kMemberReference).I32(id);
     for (std::int32_t v : {r.totalTraveledDistance, r.maxTraveledDistancePerSession, r.totalDefeatedEnemies,
                            r.maxDefeatedEnemiesPerSession, r.totalTraveledTime, r.maxTraveledTimePerSession,
                            r.maxTraveledDistance_1Minute, r.maxTraveledDistance_3Minutes,
@@ -99,9 +105,11 @@ std::vector<std::uint8_t> GoldenPlayerStream(const PlayerSerializableData& r, st
         s.I32(v);
     // Arrays: kind, object id, length, primitive kind, elements.
     std::int32_t id = 3;
-    for (const auto* slots : {&r.gunTypes, &r.battleTypes, &r.locationPaths, &r.trackingGroups, &r.gunDataTypes}) {
+    for (const auto* slots :
+         {&r.gunTypes, &r.battleTypes, &r.locationPaths, &r.trackingGroups, &r.gunDataTypes}) {
         s.U8(kArrayOfPrimitive).I32(id++).I32(12).U8(kInt32);
-        for (std::int32_t v : *slots) s.I32(v);
+        for (std::int32_t v : *slots)
+            s.I32(v);
     }
     s.U8(kMessageEnd);
     return s.bytes();
@@ -140,13 +148,15 @@ TEST(NrbfGolden, PlayerRecordReadsFromAnotherLibraryAndWritesTheSameBytes) {
 TEST(NrbfGolden, ConsentAndAutoEntryRecords) {
     for (bool value : {false, true}) {
         SCOPED_TRACE(value);
-        auto consent = ReadNrbf(GoldenBoolStream("AdvertisementConsentData", "showNONPersonalizedAd", value, "X"));
+        auto consent =
+            ReadNrbf(GoldenBoolStream("AdvertisementConsentData", "showNONPersonalizedAd", value, "X"));
         ASSERT_TRUE(consent) << consent.error();
         auto consentRecord = AdvertisementConsentData::FromNrbf(consent.value());
         ASSERT_TRUE(consentRecord) << consentRecord.error();
         EXPECT_EQ(consentRecord.value().showNONPersonalizedAd, value);
-        EXPECT_EQ(Written(AdvertisementConsentData{value}.ToNrbf()),
-                  GoldenBoolStream("AdvertisementConsentData", "showNONPersonalizedAd", value, kSaveLibraryName));
+        EXPECT_EQ(
+            Written(AdvertisementConsentData{value}.ToNrbf()),
+            GoldenBoolStream("AdvertisementConsentData", "showNONPersonalizedAd", value, kSaveLibraryName));
 
         auto entry = ReadNrbf(GoldenBoolStream("GPGSAutoEntry", "enabled", value, "Y"));
         ASSERT_TRUE(entry) << entry.error();

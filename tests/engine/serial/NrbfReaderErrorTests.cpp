@@ -45,21 +45,28 @@ struct Probe {
         NrbfTestStream s;
         s.U8(headerKind).I32(rootId).I32(-1).I32(major).I32(0);
         s.U8(0x0C).I32(libraryId);
-        for (std::uint8_t b : libraryName) s.U8(b);
+        for (std::uint8_t b : libraryName)
+            s.U8(b);
         s.U8(classKind).I32(1);
-        for (std::uint8_t b : className) s.U8(b);
+        for (std::uint8_t b : className)
+            s.U8(b);
         s.I32(memberCount);
-        for (const std::string& n : names) s.Str(n);
-        for (std::uint8_t k : memberKinds) s.U8(k);
-        for (std::uint8_t k : primitiveKinds) s.U8(k);
+        for (const std::string& n : names)
+            s.Str(n);
+        for (std::uint8_t k : memberKinds)
+            s.U8(k);
+        for (std::uint8_t k : primitiveKinds)
+            s.U8(k);
         s.I32(classLibraryId);
         s.U8(flagByte).U8(valuesRecord).I32(referenceId);
         s.U8(0x06).I32(4).Str("hi");
         s.U8(0x0F).I32(arrayId).I32(arrayLength).U8(arrayPrimitive);
-        for (std::int32_t v : elements) s.I32(v);
+        for (std::int32_t v : elements)
+            s.I32(v);
         if (extraObjects) extraObjects(s);
         s.U8(0x0B);
-        for (std::uint8_t b : trailing) s.U8(b);
+        for (std::uint8_t b : trailing)
+            s.U8(b);
         return s.bytes();
     }
 };
@@ -71,6 +78,20 @@ TEST(NrbfReaderErrors, TheUndamagedProbeReads) {
     EXPECT_EQ(read.value().members.size(), 3u);
 }
 
+TEST(NrbfReaderErrors, AStreamNeedsAClassObjectButItMayBeEmpty) {
+    NrbfTestStream noClass;
+    noClass.U8(0x00).I32(1).I32(-1).I32(1).I32(0).U8(0x06).I32(1).Str("just text").U8(0x0B);
+    auto read = ReadNrbf(noClass.span());
+    ASSERT_FALSE(read);
+    EXPECT_NE(read.error().find("stream holds no class object"), std::string::npos) << read.error();
+
+    NrbfTestStream empty;
+    empty.U8(0x00).I32(1).I32(-1).I32(1).I32(0).U8(0x04).I32(1).Str("Empty").I32(0).U8(0x0B);
+    auto emptyRead = ReadNrbf(empty.span());
+    ASSERT_TRUE(emptyRead) << emptyRead.error();
+    EXPECT_EQ(emptyRead.value(), (NrbfObject{"Empty", "", {}}));
+}
+
 struct Damage {
     const char* name;
     std::function<void(Probe&)> apply;
@@ -80,11 +101,21 @@ struct Damage {
 const Damage kDamages[] = {
     {"NotAStream", [](Probe& p) { p.headerKind = 0x05; }, "not a serialised object stream"},
     {"OtherVersion", [](Probe& p) { p.major = 2; }, "unsupported format version 2.0"},
-    {"HugeStringLength", [](Probe& p) { p.libraryName = {0xFF, 0xFF, 0xFF, 0xFF, 0x07}; },
+    {"HugeStringLength",
+     [](Probe& p) {
+         p.libraryName = {0xFF, 0xFF, 0xFF, 0xFF, 0x07};
+     },
      "library name runs past the end"},
-    {"MalformedStringLength", [](Probe& p) { p.libraryName = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF}; },
+    {"MalformedStringLength",
+     [](Probe& p) {
+         p.libraryName = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+     },
      "library name has a malformed length"},
-    {"NotUtf8", [](Probe& p) { p.className = {3, 'P', 0xC0, 0x80}; }, "class name is not UTF-8"},
+    {"NotUtf8",
+     [](Probe& p) {
+         p.className = {3, 'P', 0xC0, 0x80};
+     },
+     "class name is not UTF-8"},
     {"EmptyClassName", [](Probe& p) { p.className = {0}; }, "class name is empty"},
     {"HugeMemberCount", [](Probe& p) { p.memberCount = INT32_MAX; }, "member count 2147483647 runs past"},
     {"NegativeMemberCount", [](Probe& p) { p.memberCount = -1; }, "negative member count"},
@@ -93,7 +124,8 @@ const Damage kDamages[] = {
     {"UnknownRecord", [](Probe& p) { p.classKind = 0x30; }, "unexpected unknown (48) record"},
     {"ObjectMember", [](Probe& p) { p.memberKinds[1] = 0x02; }, "member 'values' is an object"},
     {"UnknownMemberKind", [](Probe& p) { p.memberKinds[1] = 0x09; }, "unknown member type 9"},
-    {"UnkeptPrimitive", [](Probe& p) { p.primitiveKinds[0] = 0x05; }, "primitive type 5, which is not supported"},
+    {"UnkeptPrimitive", [](Probe& p) { p.primitiveKinds[0] = 0x05; },
+     "primitive type 5, which is not supported"},
     {"UndefinedLibrary", [](Probe& p) { p.classLibraryId = 9; }, "library 9, which is not defined"},
     {"BooleanByte", [](Probe& p) { p.flagByte = 2; }, "boolean byte 2"},
     {"TypedPrimitiveForArray", [](Probe& p) { p.valuesRecord = 0x08; }, "unexpected typed primitive record"},
@@ -106,14 +138,13 @@ const Damage kDamages[] = {
          p.arrayLength = 1; // the two Int32 elements make one Int64
      },
      "declared Int32[] but refers to Int64[]"},
-    {"HugeArrayLength", [](Probe& p) { p.arrayLength = INT32_MAX; }, "array of 2147483647 elements runs past"},
+    {"HugeArrayLength", [](Probe& p) { p.arrayLength = INT32_MAX; },
+     "array of 2147483647 elements runs past"},
     {"NegativeArrayLength", [](Probe& p) { p.arrayLength = -2; }, "negative array length"},
     {"RepeatedObjectId", [](Probe& p) { p.arrayId = 4; }, "object id 4 is used twice"},
     {"RootIsNotTheClass", [](Probe& p) { p.rootId = 3; }, "root object 3 is not the class object"},
     {"SecondClass",
-     [](Probe& p) {
-         p.extraObjects = [](NrbfTestStream& s) { s.U8(0x05).I32(8).Str("X").I32(0).I32(2); };
-     },
+     [](Probe& p) { p.extraObjects = [](NrbfTestStream& s) { s.U8(0x05).I32(8).Str("X").I32(0).I32(2); }; },
      "a second class object"},
     {"RepeatedLibraryId",
      [](Probe& p) { p.extraObjects = [](NrbfTestStream& s) { s.U8(0x0C).I32(2).Str("again"); }; },
@@ -159,7 +190,8 @@ TEST(NrbfReaderErrors, EveryTruncationOfAValidFileFails) {
         ASSERT_TRUE(ReadNrbf(file));
         for (std::size_t length = 0; length < file.size(); ++length) {
             auto read = ReadNrbf(std::span(file.data(), length));
-            ASSERT_FALSE(read) << "a file cut to " << length << " of " << file.size() << " bytes was accepted";
+            ASSERT_FALSE(read) << "a file cut to " << length << " of " << file.size()
+                               << " bytes was accepted";
             EXPECT_FALSE(read.error().empty());
         }
     }

@@ -41,12 +41,20 @@ TEST_P(NrbfReaderLayout, ReadsToTheSameValues) {
 
 // Class "Pair" with an Int32[] member "a" and an Int32[] member "b".
 NrbfTestStream& PairClass(NrbfTestStream& s, std::int32_t id, std::int32_t libraryId) {
-    return s.U8(kClass).I32(id).Str("Pair").I32(2).Str("a").Str("b").Bytes({kPrimitiveArray, kPrimitiveArray})
-        .Bytes({kInt32, kInt32}).I32(libraryId);
+    return s.U8(kClass)
+        .I32(id)
+        .Str("Pair")
+        .I32(2)
+        .Str("a")
+        .Str("b")
+        .Bytes({kPrimitiveArray, kPrimitiveArray})
+        .Bytes({kInt32, kInt32})
+        .I32(libraryId);
 }
 NrbfTestStream& IntArray(NrbfTestStream& s, std::int32_t id, std::vector<std::int32_t> values) {
     s.U8(kArray).I32(id).I32(static_cast<std::int32_t>(values.size())).U8(kInt32);
-    for (std::int32_t v : values) s.I32(v);
+    for (std::int32_t v : values)
+        s.I32(v);
     return s;
 }
 NrbfObject Pair(NrbfValue a, NrbfValue b, std::string library = "L") {
@@ -134,7 +142,13 @@ const LayoutCase kLayouts[] = {
      [] {
          auto s = Begin(1);
          s.U8(kString).I32(50).Str("never referenced");
-         s.U8(kSystemClass).I32(1).Str("Pair").I32(2).Str("a").Str("b").Bytes({kPrimitiveArray, kPrimitiveArray})
+         s.U8(kSystemClass)
+             .I32(1)
+             .Str("Pair")
+             .I32(2)
+             .Str("a")
+             .Str("b")
+             .Bytes({kPrimitiveArray, kPrimitiveArray})
              .Bytes({kInt32, kInt32});
          s.U8(kReference).I32(3).U8(kReference).I32(3);
          IntArray(s, 3, {3});
@@ -147,14 +161,16 @@ const LayoutCase kLayouts[] = {
          auto s = Begin(1);
          s.U8(kLibrary).I32(2).Str("L");
          s.U8(kClass).I32(1).Str("All").I32(11);
-         for (const char* n : {"b", "i", "l", "f", "d", "s", "bs", "is", "ls", "fs", "ds"}) s.Str(n);
+         for (const char* n : {"b", "i", "l", "f", "d", "s", "bs", "is", "ls", "fs", "ds"})
+             s.Str(n);
          s.Bytes({kPrimitive, kPrimitive, kPrimitive, kPrimitive, kPrimitive, kStringMember, kPrimitiveArray,
                   kPrimitiveArray, kPrimitiveArray, kPrimitiveArray, kPrimitiveArray});
          s.Bytes({kBoolean, kInt32, kInt64, kSingle, kDouble, kBoolean, kInt32, kInt64, kSingle, kDouble});
          s.I32(2);
          s.U8(1).I32(-2).I64(INT64_MIN).F32(1.5f).F64(-2.25e300);
          s.U8(kString).I32(3).Str("s");
-         for (int id = 4; id <= 8; ++id) s.U8(kReference).I32(id);
+         for (int id = 4; id <= 8; ++id)
+             s.U8(kReference).I32(id);
          s.U8(kArray).I32(4).I32(3).U8(kBoolean).Bytes({1, 0, 1});
          IntArray(s, 5, {1, 2});
          s.U8(kArray).I32(6).I32(1).U8(kInt64).I64(1LL << 40);
@@ -204,22 +220,28 @@ TEST(NrbfReaderLayout, PlayerRecordWithForeignIdsAndOrder) {
     auto s = Begin(5);
     s.U8(kLibrary).I32(1).Str("Some.Other.Module");
     s.U8(kClass).I32(5).Str("PlayerSerializableData").I32(18);
-    for (const char* n : {"truckType", "firePointType", "gunTypes", "battleTypes", "locationPaths",
-                          "trackingGroups", "gunDataTypes", "totalTraveledDistance", "maxTraveledDistancePerSession",
-                          "totalDefeatedEnemies", "maxDefeatedEnemiesPerSession", "totalTraveledTime",
-                          "maxTraveledTimePerSession", "maxTraveledDistance_1Minute", "maxTraveledDistance_3Minutes",
-                          "maxTraveledDistance_5Minutes", "coins", "experience"})
+    for (const char* n :
+         {"truckType", "firePointType", "gunTypes", "battleTypes", "locationPaths", "trackingGroups",
+          "gunDataTypes", "totalTraveledDistance", "maxTraveledDistancePerSession", "totalDefeatedEnemies",
+          "maxDefeatedEnemiesPerSession", "totalTraveledTime", "maxTraveledTimePerSession",
+          "maxTraveledDistance_1Minute", "maxTraveledDistance_3Minutes", "maxTraveledDistance_5Minutes",
+          "coins", "experience"})
         s.Str(n);
     s.Bytes({kPrimitive, kPrimitive, kPrimitiveArray, kPrimitiveArray, kPrimitiveArray, kPrimitiveArray,
              kPrimitiveArray});
-    for (int i = 0; i < 11; ++i) s.U8(kPrimitive);
-    for (int i = 0; i < 18; ++i) s.U8(kInt32);
+    for (int i = 0; i < 11; ++i)
+        s.U8(kPrimitive);
+    for (int i = 0; i < 18; ++i)
+        s.U8(kInt32);
     s.I32(1);
     s.I32(2).I32(7);
-    for (int id = 14; id >= 11; --id) s.U8(kReference).I32(id);
+    for (int id = 14; id >= 11; --id)
+        s.U8(kReference).I32(id);
     IntArray(s, 10, {9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9});
-    for (int v = 100; v < 111; ++v) s.I32(v);
-    for (int id = 11; id <= 14; ++id) IntArray(s, id, Ints(12, id));
+    for (int v = 100; v < 111; ++v)
+        s.I32(v);
+    for (int id = 11; id <= 14; ++id)
+        IntArray(s, id, Ints(12, id));
     s.U8(kEnd);
 
     auto object = ReadNrbf(s.span());

@@ -46,7 +46,8 @@ public:
 
 private:
     NrbfTestStream& Le(std::uint64_t v, int size) {
-        for (int i = 0; i < size; ++i) bytes_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        for (int i = 0; i < size; ++i)
+            bytes_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
         return *this;
     }
 

@@ -28,7 +28,8 @@ PlayerSerializableData DistinctRecord() {
     r.truckType = next++;
     r.firePointType = next++;
     for (auto* slots : {&r.gunTypes, &r.battleTypes, &r.locationPaths, &r.trackingGroups, &r.gunDataTypes})
-        for (std::int32_t& v : *slots) v = next++;
+        for (std::int32_t& v : *slots)
+            v = next++;
     for (std::int32_t* v :
          {&r.totalTraveledDistance, &r.maxTraveledDistancePerSession, &r.totalDefeatedEnemies,
           &r.maxDefeatedEnemiesPerSession, &r.totalTraveledTime, &r.maxTraveledTimePerSession,

@@ -52,7 +52,8 @@ int main(int argc, char** argv) {
 
     const bool ok = Save(folder, "player", player.ToNrbf()) &&
                     Save(folder, "consent", ih::AdvertisementConsentData{true}.ToNrbf()) &&
-                    Save(folder, "autoentry", ih::GPGSAutoEntry{true}.ToNrbf()) && Save(folder, "every", every);
+                    Save(folder, "autoentry", ih::GPGSAutoEntry{true}.ToNrbf()) &&
+                    Save(folder, "every", every);
     if (!ok) std::fprintf(stderr, "nrbf_fuzz_seeds: could not write the seeds to %s\n", folder.c_str());
     return ok ? 0 : 1;
 }

@@ -13,6 +13,7 @@ cxx="${3:-clang++-14}"
 sources=(
   "$root/engine/serial/NrbfCursor.cpp"
   "$root/engine/serial/NrbfObject.cpp"
+  "$root/engine/serial/NrbfObjectTable.cpp"
   "$root/engine/serial/NrbfReader.cpp"
   "$root/engine/serial/NrbfUtf8.cpp"
   "$root/engine/serial/NrbfWriter.cpp"
@@ -23,8 +24,11 @@ sources=(
 flags=(-std=c++20 -O1 -g -I"$root" -fno-omit-frame-pointer -fsanitize=address,undefined -fno-sanitize-recover=all)
 
 mkdir -p "$out/seeds" "$out/corpus" "$out/artifacts"
-"$cxx" "${flags[@]}" "$here/nrbf_fuzz_seeds.cpp" "${sources[@]}" -o "$out/nrbf_fuzz_seeds"
+# The seed writer needs no sanitizers; build it alongside the fuzz target.
+"$cxx" -std=c++20 -O0 -I"$root" "$here/nrbf_fuzz_seeds.cpp" "${sources[@]}" -o "$out/nrbf_fuzz_seeds" &
+seeds_build=$!
 "$cxx" "${flags[@]}" -fsanitize=fuzzer "$here/nrbf_fuzz.cpp" "${sources[@]}" -o "$out/nrbf_fuzz"
+wait "$seeds_build"
 "$out/nrbf_fuzz_seeds" "$out/seeds"
 
 # New inputs go to corpus/ (kept between runs in this build dir); a crash leaves its input in artifacts/.

@@ -59,10 +59,12 @@ void GameObject::DestroyImmediate(GameObject* go) {
 
 void GameObject::DontDestroyOnLoad(GameObject* go) {
     GameObject* root = go->transform()->root()->gameObject();
-    Scene* target = SceneManager::persistentScene();
-    if (root->m_scene == target) return;
-    // Move the whole subtree's ownership.
-    std::vector<GameObject*> subtree{root};
+    root->MoveSubtreeTo(SceneManager::persistentScene());
+}
+
+void GameObject::MoveSubtreeTo(Scene* target) {
+    if (m_scene == target) return;
+    std::vector<GameObject*> subtree{this};
     for (size_t i = 0; i < subtree.size(); ++i)
         for (int c = 0; c < subtree[i]->transform()->childCount(); ++c)
             subtree.push_back(subtree[i]->transform()->GetChild(c)->gameObject());
@@ -94,12 +96,7 @@ void GameObject::SetActive(bool active) {
 void GameObject::AfterReparent() {
     Transform* p = m_transform.parent();
     if (p && p->gameObject()->m_scene != m_scene) {
-        Scene* target = p->gameObject()->m_scene;
-        std::vector<GameObject*> subtree{this};
-        for (size_t i = 0; i < subtree.size(); ++i)
-            for (int c = 0; c < subtree[i]->transform()->childCount(); ++c)
-                subtree.push_back(subtree[i]->transform()->GetChild(c)->gameObject());
-        for (GameObject* g : subtree) target->Adopt(g->m_scene->Release(g));
+        MoveSubtreeTo(p->gameObject()->m_scene);
     } else if (m_scene) {
         m_scene->RootsChanged(this);
     }

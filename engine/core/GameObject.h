@@ -106,6 +106,8 @@ private:
     void Attach(std::unique_ptr<Component> c);
     void UpdateActiveInHierarchy(bool parentActive);
     void AfterReparent();
+    /// Hands ownership of this object and everything below it to another scene.
+    void MoveSubtreeTo(Scene* target);
 
     std::string m_name, m_tag = "Untagged";
     int m_layer = 0;

@@ -120,32 +120,19 @@ void Lifecycle::RunPendingStarts() {
     p.resize(w);
 }
 
-void Lifecycle::RunUpdates() {
-    TickList& l = List(0);
+// Index walk over a list that callbacks may change: removals leave holes, filled after the pass.
+void Lifecycle::Walk(int list, void (Component::*tick)()) {
+    TickList& l = List(list);
     l.walking++;
     for (size_t i = 0; i < l.items.size(); ++i)
-        if (Component* c = l.items[i]; c && c->m_started) c->Update();
+        if (Component* c = l.items[i]; c && c->m_started) (c->*tick)();
     l.walking--;
-    l.Compact(0);
+    l.Compact(list);
 }
 
-void Lifecycle::RunFixedUpdates() {
-    TickList& l = List(1);
-    l.walking++;
-    for (size_t i = 0; i < l.items.size(); ++i)
-        if (Component* c = l.items[i]; c && c->m_started) c->FixedUpdate();
-    l.walking--;
-    l.Compact(1);
-}
-
-void Lifecycle::RunLateUpdates() {
-    TickList& l = List(2);
-    l.walking++;
-    for (size_t i = 0; i < l.items.size(); ++i)
-        if (Component* c = l.items[i]; c && c->m_started) c->LateUpdate();
-    l.walking--;
-    l.Compact(2);
-}
+void Lifecycle::RunUpdates() { Walk(0, &Component::Update); }
+void Lifecycle::RunFixedUpdates() { Walk(1, &Component::FixedUpdate); }
+void Lifecycle::RunLateUpdates() { Walk(2, &Component::LateUpdate); }
 
 void Lifecycle::QueueDestroy(GameObject* go) {
     if (!go || go->m_destroyPending) return;

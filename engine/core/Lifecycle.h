@@ -47,6 +47,7 @@ private:
         void Compact(int list);
     };
     static void DestroyComponentNow(Component* c);
+    static void Walk(int list, void (Component::*tick)());
     static TickList& List(int i);
     static inline int s_suspend = 0;
 };

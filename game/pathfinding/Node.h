@@ -42,6 +42,11 @@ public:
         if (c == 0) c = Compare(hCost, other.hCost);
         return -c;
     }
+    /// The same order as CompareTo in one number (smaller ranks higher): fCost in the high half,
+    /// hCost below it, shifted so that the order holds for negative values too.
+    int64_t heapKey() const {
+        return int64_t(uint64_t(int64_t(fCost())) << 32 | (uint32_t(hCost) ^ 0x80000000u));
+    }
     int32_t heapIndex() const override { return m_heapIndex; }
     void SetHeapIndex(int32_t index) override { m_heapIndex = index; }
 

@@ -146,13 +146,6 @@ void PathHandler::UpdateEnemiesPaths() {
     m_enemyHandler->StartUpdateEnemiesPaths(this);
 }
 
-int32_t PathHandler::GetDistance(const Node& a, const Node& b) {
-    int32_t dx = std::abs(a.gridX - b.gridX);
-    int32_t dy = std::abs(a.gridY - b.gridY);
-    int32_t lo = std::min(dx, dy), hi = std::max(dx, dy);
-    return 14 * lo + 10 * (hi - lo);
-}
-
 Node* PathHandler::FindClosestNodeTo(const Vec3& targetPosition) {
     Node* best = nullptr;
     float bestSq = 0, bestDistance = 0;

@@ -90,7 +90,11 @@ public:
     /// rotate; every 40th request empties all 40 (lists that enemies still hold included).
     std::vector<Node*>* RetracePath(Node* startNode, Node* endNode);
     /// Grid distance: 10 per straight step, 14 per diagonal step.
-    static int32_t GetDistance(const Node& a, const Node& b);
+    static int32_t GetDistance(const Node& a, const Node& b) {
+        int32_t dx = a.gridX > b.gridX ? a.gridX - b.gridX : b.gridX - a.gridX;
+        int32_t dy = a.gridY > b.gridY ? a.gridY - b.gridY : b.gridY - a.gridY;
+        return dx < dy ? 14 * dx + 10 * (dy - dx) : 14 * dy + 10 * (dx - dy);
+    }
 
     /// Waits for the next physics tick, then refreshes walkability, the end points and the paths.
     Routine UpdateGrid(Vec3 roadPos);

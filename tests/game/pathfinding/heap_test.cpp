@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <random>
 #include <tuple>
@@ -34,6 +35,55 @@ TEST(NodeOrder, LowerFCostThenLowerHCostRanksHigher) {
         EXPECT_EQ(a.CompareTo(b), c.expected)
             << a.gCost << "+" << a.hCost << " vs " << b.gCost << "+" << b.hCost;
         EXPECT_EQ(b.CompareTo(a), -c.expected);
+    }
+}
+
+// The heap sifts nodes by their key; the key must order exactly as CompareTo does, negative and
+// stale costs included.
+TEST(NodeOrder, HeapKeyAgreesWithCompareTo) {
+    const int values[] = {INT32_MIN / 2, -1000, -14, -1, 0, 1, 10, 14, 1000, INT32_MAX / 2};
+    for (int g1 : values)
+        for (int h1 : values)
+            for (int g2 : values)
+                for (int h2 : values) {
+                    Node a = MakeNode(g1, h1), b = MakeNode(g2, h2);
+                    int byKey = (a.heapKey() < b.heapKey()) - (a.heapKey() > b.heapKey());
+                    ASSERT_EQ(byKey, a.CompareTo(b)) << g1 << "+" << h1 << " vs " << g2 << "+" << h2;
+                }
+}
+
+// An item without a key: the heap orders it through CompareTo alone.
+class Job final : public IHeapItem<Job> {
+public:
+    int priority = 0;
+    int CompareTo(const Job& other) const override {
+        return (priority > other.priority) - (priority < other.priority);
+    }
+    int32_t heapIndex() const override { return m_index; }
+    void SetHeapIndex(int32_t i) override { m_index = i; }
+
+private:
+    int32_t m_index = 0;
+};
+static_assert(!KeyedHeapItem<Job>);
+static_assert(KeyedHeapItem<Node>);
+
+TEST(HeapTest, OrdersPlainItemsByCompareTo) {
+    std::mt19937 rng(3);
+    std::deque<Job> jobs(40);
+    Heap<Job> heap(40);
+    for (Job& j : jobs) {
+        j.priority = int(rng() % 25);
+        heap.Add(&j);
+    }
+    jobs[5].priority += 30;
+    heap.UpdateItem(&jobs[5]);
+    EXPECT_EQ(heap.RemoveFirst(), &jobs[5]);
+    int last = INT32_MAX;
+    while (heap.count() > 0) {
+        int p = heap.RemoveFirst()->priority;
+        EXPECT_LE(p, last);
+        last = p;
     }
 }
 

@@ -12,6 +12,10 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/InputScriptPlayer.h"
+#include "engine/platform/HeadlessPlatform.h"
+#include "engine/render/RenderSystem.h"
 
 #include <algorithm>
 #include <chrono>
@@ -56,7 +60,8 @@ bool WriteReport(const std::string& path, int64_t frames, const std::vector<doub
     std::vector<Scene*> scenes;
     SceneManager::GetLoadedScenes(scenes);
     size_t live = 0;
-    for (Scene* s : scenes) live += s->objectCount();
+    for (Scene* s : scenes)
+        live += s->objectCount();
     r["live_objects"] = live;
     r["frame_time_ms"] = {{"p50", Percentile(frameMs, 0.5)},
                           {"p90", Percentile(frameMs, 0.9)},
@@ -86,28 +91,49 @@ int RunApp(const AppOptions& o) {
     LayerMask::LoadNames(assets + "/project.json");
     Application::SetHeadless(o.headless);
 
+    // Scripted input is read before anything opens, so that a broken script costs nothing.
+    std::unique_ptr<InputScriptPlayer> script;
+    if (!RunOptions::Get().scriptPath.empty()) {
+        InputScript s;
+        std::string error;
+        if (!s.Load(RunOptions::Get().scriptPath, error)) {
+            std::fprintf(stderr, "ironhaul: cannot use the input script %s\n", error.c_str());
+            return 2;
+        }
+        script = std::make_unique<InputScriptPlayer>(std::move(s));
+    }
+
     std::unique_ptr<PlatformBackend> platform;
-    FixedFrameClock headlessClock;
-    FrameClock* clock = &headlessClock;
-    if (!o.headless) {
+    if (o.headless) {
+        platform = std::make_unique<HeadlessPlatform>();
+        std::string error;
+        platform->Open(error);
+    } else {
         platform = Platform::CreateWindowed();
         std::string error = "this build has no windowed backend";
         if (!platform || !platform->Open(error)) {
-            std::fprintf(stderr, "ironhaul: no display available (%s); run with --headless to play without a window\n",
-                         error.c_str());
+            std::fprintf(
+                stderr, "ironhaul: no display available (%s); run with --headless to play without a window\n",
+                error.c_str());
             return 3;
         }
-        clock = &platform->clock();
     }
+    FrameClock* clock = &platform->clock();
+    if (script) EngineLoop::AddSystem(script.get());
+    auto closePlatform = [&] {
+        if (script) EngineLoop::RemoveSystem(script.get());
+        platform->Close();
+    };
 
     std::string scene = o.scene;
     if (scene.empty()) {
         std::string err;
         auto project = AssetDatabase::ReadJson(assets + "/project.json", &err);
-        scene = project && project->contains("startScene") ? (*project)["startScene"].get<std::string>() : "Start";
+        scene = project && project->contains("startScene") ? (*project)["startScene"].get<std::string>()
+                                                           : "Start";
     }
     if (!SceneManager::LoadSceneNow(scene)) {
-        if (platform) platform->Close();
+        closePlatform();
         return 1;
     }
 
@@ -120,16 +146,22 @@ int RunApp(const AppOptions& o) {
         double dt = clock->NextFrame();
         auto t0 = std::chrono::steady_clock::now();
         EngineLoop::RunFrame(dt);
-        frameMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        frameMs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         frames++;
     }
     int code = 0;
+    if (RenderSystem* render = RenderSystem::current()) {
+        // A screenshot that was asked for and not written is a failed run, not a quiet one.
+        render->ReportMissedCaptures();
+        if (render->captureFailures() > 0) code = 2;
+    }
     if (!o.reportPath.empty() && !WriteReport(o.reportPath, frames, frameMs)) {
         std::fprintf(stderr, "ironhaul: cannot write the report %s\n", o.reportPath.c_str());
         code = 2;
     }
     EngineLoop::Shutdown();
-    if (platform) platform->Close();
+    closePlatform();
     return code;
 }
 

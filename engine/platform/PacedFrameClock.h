@@ -1,0 +1,22 @@
+#pragma once
+#include "engine/core/EngineLoop.h"
+
+#include <chrono>
+
+namespace ih {
+
+/// Windowed frames: sleeps so that frames begin no faster than Application::targetFrameRate()
+/// (no cap when it is 0 or less) and returns the real time since the previous frame began.
+class PacedFrameClock final : public FrameClock {
+public:
+    PacedFrameClock();
+    double NextFrame() override;
+    /// Starts timing afresh (after a long stall such as window creation).
+    void Restart();
+
+private:
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point m_last;
+};
+
+} // namespace ih

@@ -1,0 +1,270 @@
+#include "engine/platform/SdlPlatform.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/Settings.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/platform/ApplicationEvents.h"
+#include "engine/platform/SdlKeyMap.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+namespace ih {
+
+namespace {
+
+// Touch sources from SDL stay below the range scripted fingers use.
+int FingerSource(SDL_TouchID touch, SDL_FingerID finger) {
+    uint64_t h = uint64_t(touch) * 0x9E3779B97F4A7C15ull ^ uint64_t(finger);
+    return int((h ^ (h >> 29)) & 0x000fffffu);
+}
+
+int MouseButton(uint8_t sdlButton) {
+    switch (sdlButton) {
+    case SDL_BUTTON_LEFT:
+        return 0;
+    case SDL_BUTTON_RIGHT:
+        return 1;
+    case SDL_BUTTON_MIDDLE:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
+} // namespace
+
+SdlPlatform::~SdlPlatform() {
+    Close();
+}
+
+bool SdlPlatform::Open(std::string& error) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    m_sdlInit = true;
+    // The desktop mouse is turned into a touch by Input itself; SDL's own emulation in either
+    // direction would double every press.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    int w = Settings::GetInt("window.width", 1280), h = Settings::GetInt("window.height", 720);
+#ifdef __ANDROID__
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#else
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+#endif
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    m_window = SDL_CreateWindow("Ironhaul", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w < 1 ? 1280 : w,
+                                h < 1 ? 720 : h,
+                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!m_window) {
+        error = SDL_GetError();
+        Close();
+        return false;
+    }
+    if (!CreateContext(error)) {
+        Close();
+        return false;
+    }
+    SDL_StopTextInput(); // SDL starts it by default; the UI asks for it when a field has focus
+    m_textInput = false;
+    UpdateScreenSize();
+    Input::Reset();
+    ApplicationEvents::Reset();
+    m_render.SetRenderer(&m_gl);
+    EngineLoop::AddSystem(&m_pump);
+    EngineLoop::AddSystem(&m_input);
+    EngineLoop::AddSystem(&m_render);
+    EngineLoop::AddSystem(&m_present);
+    RenderSystem::SetCurrent(&m_render);
+    m_clock.Restart();
+    m_open = true;
+    return true;
+}
+
+bool SdlPlatform::CreateContext(std::string& error) {
+    // Ask for a context that reports driver resets, so that a lost context can be rebuilt; fall
+    // back to a plain one where that is not offered.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_ROBUST_ACCESS_FLAG);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_RESET_NOTIFICATION, SDL_GL_CONTEXT_RESET_LOSE_CONTEXT);
+    m_context = SDL_GL_CreateContext(m_window);
+    if (!m_context) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_RESET_NOTIFICATION, SDL_GL_CONTEXT_RESET_NO_NOTIFICATION);
+        m_context = SDL_GL_CreateContext(m_window);
+    }
+    if (!m_context) {
+        error = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_MakeCurrent(m_window, m_context);
+    SDL_GL_SetSwapInterval(0); // frames are paced by the clock, not the display
+    m_contextsCreated++;
+    if (!m_gl.Init(error)) {
+        error = "renderer: " + error;
+        DestroyContext(true);
+        return false;
+    }
+    return true;
+}
+
+void SdlPlatform::DestroyContext(bool alive) {
+    m_gl.Release(alive);
+    if (m_context) SDL_GL_DeleteContext(m_context);
+    m_context = nullptr;
+}
+
+void SdlPlatform::Close() {
+    if (m_open) {
+        EngineLoop::RemoveSystem(&m_pump);
+        EngineLoop::RemoveSystem(&m_input);
+        EngineLoop::RemoveSystem(&m_render);
+        EngineLoop::RemoveSystem(&m_present);
+        if (RenderSystem::current() == &m_render) RenderSystem::SetCurrent(nullptr);
+        m_render.SetRenderer(nullptr);
+        m_open = false;
+    }
+    DestroyContext(m_context != nullptr);
+    if (m_window) SDL_DestroyWindow(m_window);
+    m_window = nullptr;
+    if (m_sdlInit) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    m_sdlInit = false;
+}
+
+void SdlPlatform::SimulateContextLoss() {
+    m_lost = true;
+}
+
+void SdlPlatform::UpdateScreenSize() {
+    int dw = 1, dh = 1;
+    SDL_GetWindowSize(m_window, &m_windowW, &m_windowH);
+    SDL_GL_GetDrawableSize(m_window, &dw, &dh);
+    Screen::SetSize(dw, dh);
+}
+
+Vec2 SdlPlatform::WindowToScreen(float x, float y) const {
+    // SDL counts window points from the top-left; the engine counts pixels from the bottom-left.
+    float sx = float(Screen::width()) / float(m_windowW < 1 ? 1 : m_windowW);
+    float sy = float(Screen::height()) / float(m_windowH < 1 ? 1 : m_windowH);
+    return Vec2(x * sx, float(Screen::height()) - y * sy);
+}
+
+void SdlPlatform::PumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        Handle(e);
+    if (Input::textInputActive() != m_textInput) {
+        m_textInput = Input::textInputActive();
+        if (m_textInput)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
+    if (!m_lost && m_gl.ready() && !ApplicationEvents::inBackground() && m_gl.ContextLost()) m_lost = true;
+    if (m_lost && !ApplicationEvents::inBackground()) {
+        // Nothing of the old context can be trusted: forget its objects, make a new one, and
+        // build every GPU resource again (overlay textures are re-sent from their CPU copies).
+        Debug::LogWarning("graphics context lost; reloading GPU resources");
+        DestroyContext(false);
+        std::string error;
+        if (!CreateContext(error)) {
+            Debug::LogError("cannot rebuild the graphics context: " + error);
+            Application::Quit();
+        }
+        m_lost = false;
+    }
+}
+
+void SdlPlatform::Handle(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        Application::Quit();
+        break;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+        ApplicationEvents::RaisePause(true);
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        ApplicationEvents::RaiseResume(true);
+        break;
+    case SDL_RENDER_DEVICE_RESET:
+        m_lost = true;
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            ApplicationEvents::RaisePause(false);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            ApplicationEvents::RaiseResume(false);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            ApplicationEvents::RaisePause(true);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+            ApplicationEvents::RaiseResume(true);
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            UpdateScreenSize();
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        Vec2 p(e.tfinger.x * float(Screen::width()), (1 - e.tfinger.y) * float(Screen::height()));
+        int src = FingerSource(e.tfinger.touchId, e.tfinger.fingerId);
+        if (e.type == SDL_FINGERDOWN)
+            Input::PostPointerDown(src, p);
+        else if (e.type == SDL_FINGERMOTION)
+            Input::PostPointerMove(src, p);
+        else
+            Input::PostPointerUp(src, p);
+        break;
+    }
+    case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+            Input::PostMouseMove(WindowToScreen(float(e.motion.x), float(e.motion.y)));
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID) {
+            int b = MouseButton(e.button.button);
+            if (b < 0) break;
+            Input::PostMouseMove(WindowToScreen(float(e.button.x), float(e.button.y)));
+            Input::PostMouseButton(b, e.type == SDL_MOUSEBUTTONDOWN);
+        }
+        break;
+    case SDL_MOUSEWHEEL:
+        Input::PostScroll(Vec2(float(e.wheel.x), float(e.wheel.y)));
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        if (!e.key.repeat) {
+            KeyCode k = KeyFromSdl(e.key.keysym.sym);
+            if (k != KeyCode::None) Input::PostKey(k, e.type == SDL_KEYDOWN);
+        }
+        break;
+    case SDL_TEXTINPUT:
+        Input::PostText(e.text.text);
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlPlatform::SwapBuffers() {
+    if (m_context && !ApplicationEvents::inBackground()) SDL_GL_SwapWindow(m_window);
+}
+
+} // namespace ih

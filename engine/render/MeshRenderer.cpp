@@ -1,0 +1,49 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace ih {
+
+IH_REGISTER_COMPONENT(MeshRenderer);
+
+namespace {
+std::vector<MeshRenderer*>& List() {
+    static std::vector<MeshRenderer*> v;
+    return v;
+}
+} // namespace
+
+void MeshRenderer::VisitFields(FieldVisitor& v) {
+    v.Field("mesh", mesh);
+    v.Field("color", color);
+    v.Field("emission", emission);
+    if (v.reading()) {
+        if (size_t(mesh) >= size_t(PrimitiveType::Count)) {
+            v.Error("mesh", "unknown primitive");
+            mesh = PrimitiveType::Box;
+        }
+        emission = Math::Clamp01(emission);
+    }
+}
+
+void MeshRenderer::OnEnable() {
+    m_index = int(List().size());
+    List().push_back(this);
+}
+
+void MeshRenderer::OnDisable() {
+    auto& v = List();
+    if (m_index < 0 || size_t(m_index) >= v.size() || v[size_t(m_index)] != this) return;
+    // Swap-remove keeps the list flat and enabling/disabling O(1).
+    v[size_t(m_index)] = v.back();
+    v[size_t(m_index)]->m_index = m_index;
+    v.pop_back();
+    m_index = -1;
+}
+
+const std::vector<MeshRenderer*>& MeshRenderer::enabledRenderers() {
+    return List();
+}
+
+} // namespace ih

@@ -1,0 +1,44 @@
+#include "engine/render/RenderSettings.h"
+
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/TypeRegistry.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace ih {
+
+IH_REGISTER_COMPONENT(RenderSettings);
+
+namespace {
+std::vector<RenderSettings*>& Enabled() {
+    static std::vector<RenderSettings*> v;
+    return v;
+}
+} // namespace
+
+void RenderEnvironment::VisitFields(FieldVisitor& v) {
+    v.Field("ambientLight", ambientLight);
+    v.Field("fog", fog);
+    v.Field("fogColor", fogColor);
+    v.Field("fogStartDistance", fogStartDistance);
+    v.Field("fogEndDistance", fogEndDistance);
+    if (v.reading() && fogEndDistance <= fogStartDistance) {
+        v.Error("fogEndDistance", "must be greater than fogStartDistance");
+        fogEndDistance = fogStartDistance + 1;
+    }
+}
+
+void RenderSettings::OnEnable() {
+    Enabled().push_back(this);
+}
+void RenderSettings::OnDisable() {
+    Enabled().erase(std::remove(Enabled().begin(), Enabled().end(), this), Enabled().end());
+}
+
+const RenderEnvironment& RenderSettings::active() {
+    static const RenderEnvironment defaults;
+    return Enabled().empty() ? defaults : Enabled().front()->environment;
+}
+
+} // namespace ih

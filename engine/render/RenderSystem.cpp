@@ -1,0 +1,55 @@
+#include "engine/render/RenderSystem.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/RunReport.h"
+#include "engine/core/Time.h"
+#include "engine/input/Screen.h"
+#include "engine/render/FrameCapture.h"
+#include "engine/render/GlRenderer.h"
+
+namespace ih {
+
+void RenderSystem::Render() {
+    if (m_renderer && m_renderer->ready())
+        m_renderer->RenderFrame(Screen::width(), Screen::height(), m_stats);
+    WriteCaptures();
+}
+
+void RenderSystem::WriteCaptures() {
+    const auto& captures = RunOptions::Get().captures;
+    if (captures.empty()) return;
+    m_done.resize(captures.size(), false);
+    for (size_t i = 0; i < captures.size(); ++i) {
+        const auto& [frame, path] = captures[i];
+        if (m_done[i] || frame != Time::frameCount()) continue;
+        m_done[i] = true;
+        std::string what = "capture " + std::to_string(frame) + ":" + path;
+        if (!m_renderer || !m_renderer->ready()) {
+            Debug::LogError(what + " not written: a headless run draws nothing");
+            m_captureFailures++;
+            continue;
+        }
+        std::string error = "cannot read the frame's pixels";
+        if (!m_renderer->ReadPixels(Screen::width(), Screen::height(), m_pixels) ||
+            !FrameCapture::WritePng(path, Screen::width(), Screen::height(), m_pixels, error)) {
+            Debug::LogError(what + " failed: " + error);
+            m_captureFailures++;
+            continue;
+        }
+        m_capturesWritten++;
+    }
+}
+
+void RenderSystem::ReportMissedCaptures() {
+    const auto& captures = RunOptions::Get().captures;
+    m_done.resize(captures.size(), false);
+    for (size_t i = 0; i < captures.size(); ++i)
+        if (!m_done[i]) {
+            Debug::LogError("capture " + std::to_string(captures[i].first) + ":" + captures[i].second +
+                            " not written: the run ended before that frame");
+            m_captureFailures++;
+            m_done[i] = true;
+        }
+}
+
+} // namespace ih

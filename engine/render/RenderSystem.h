@@ -1,0 +1,46 @@
+#pragma once
+#include "engine/core/EngineLoop.h"
+#include "engine/render/RenderView.h"
+
+#include <vector>
+
+namespace ih {
+
+class GlRenderer;
+
+/// Joins rendering to the loop: draws the frame with the GPU renderer (none in headless runs,
+/// where particle systems still simulate and nothing is drawn) and writes the screenshots asked
+/// for with --capture.
+class RenderSystem final : public EngineSystem {
+public:
+    static constexpr int kOrder = 1000;
+    int order() const override { return kOrder; }
+    void Render() override;
+
+    /// The renderer to draw with (null: draw nothing). Not owned.
+    void SetRenderer(GlRenderer* r) { m_renderer = r; }
+    GlRenderer* renderer() const { return m_renderer; }
+    /// Figures of the last drawn frame.
+    const RenderStats& lastStats() const { return m_stats; }
+    /// Captures that were due and could not be written (or were asked of a headless run).
+    int captureFailures() const { return m_captureFailures; }
+    int capturesWritten() const { return m_capturesWritten; }
+    /// Logs each capture whose frame never came (call once the run has ended).
+    void ReportMissedCaptures();
+
+    /// The render system of the running platform backend (null when none is open).
+    static RenderSystem* current() { return s_current; }
+    static void SetCurrent(RenderSystem* r) { s_current = r; }
+
+private:
+    void WriteCaptures();
+
+    GlRenderer* m_renderer = nullptr;
+    RenderStats m_stats;
+    std::vector<bool> m_done;
+    std::vector<uint8_t> m_pixels;
+    int m_captureFailures = 0, m_capturesWritten = 0;
+    static inline RenderSystem* s_current = nullptr;
+};
+
+} // namespace ih

@@ -1,0 +1,148 @@
+#include "engine/render/ShaderSources.h"
+
+namespace ih::shaders {
+
+// Meshes: one instance per renderer (model matrix, colour, emission). Normals use the inverse
+// transpose of a rotation-and-scale matrix, which is the matrix with each column divided by its
+// squared length.
+const char* const kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 iModel0;
+layout(location = 3) in vec4 iModel1;
+layout(location = 4) in vec4 iModel2;
+layout(location = 5) in vec4 iModel3;
+layout(location = 6) in vec4 iColor;
+layout(location = 7) in vec4 iParams;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraPosition;
+out vec3 vNormal;
+out vec4 vColor;
+out float vEmission;
+out float vDistance;
+void main() {
+    mat4 m = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = m * vec4(aPosition, 1.0);
+    vec3 s2 = max(vec3(dot(m[0].xyz, m[0].xyz), dot(m[1].xyz, m[1].xyz), dot(m[2].xyz, m[2].xyz)), vec3(1e-12));
+    vNormal = mat3(m) * (aNormal / s2);
+    vColor = iColor;
+    vEmission = iParams.x;
+    vDistance = distance(world.xyz, uCameraPosition);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kMeshFragment = R"(
+in vec3 vNormal;
+in vec4 vColor;
+in float vEmission;
+in float vDistance;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform vec3 uFog; // start, end, on
+layout(location = 0) out vec4 oColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, -uLightDirection), 0.0);
+    vec3 lit = vColor.rgb * (uAmbient + uLightColor * diffuse);
+    vec3 c = mix(lit, vColor.rgb, vEmission);
+    float fog = uFog.z * clamp((vDistance - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
+    oColor = vec4(mix(c, uFogColor, fog), vColor.a);
+}
+)";
+
+// Particles: camera-facing squares with a soft round falloff.
+const char* const kParticleVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iPositionSize;
+layout(location = 2) in vec4 iColor;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+uniform vec3 uCameraPosition;
+uniform vec3 uFog;
+out vec2 vCorner;
+out vec4 vColor;
+out float vFog;
+void main() {
+    vec3 world = iPositionSize.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * (0.5 * iPositionSize.w);
+    vCorner = aCorner;
+    vColor = iColor;
+    float d = distance(iPositionSize.xyz, uCameraPosition);
+    vFog = uFog.z * clamp((d - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(
+in vec2 vCorner;
+in vec4 vColor;
+in float vFog;
+uniform vec3 uFogColor;
+uniform float uAdditive;
+layout(location = 0) out vec4 oColor;
+void main() {
+    float r = length(vCorner);
+    float a = vColor.a * (1.0 - smoothstep(0.45, 1.0, r));
+    if (a <= 0.003) discard;
+    // Additive particles fade into fog instead of taking its colour.
+    vec3 c = mix(vColor.rgb, uFogColor, vFog * (1.0 - uAdditive));
+    oColor = vec4(c, a * (1.0 - vFog * uAdditive));
+}
+)";
+
+// Overlay: rectangles in screen pixels (origin bottom-left, like gl_FragCoord), optionally
+// textured, with rounded corners and a clip rectangle.
+const char* const kOverlayVertex = R"(
+layout(location = 0) in vec2 aCorner; // 0..1, y up
+layout(location = 1) in vec4 iRect;
+layout(location = 2) in vec4 iUv;
+layout(location = 3) in vec4 iColor;
+layout(location = 4) in vec4 iClip;
+layout(location = 5) in vec4 iParams; // corner radius, mode (0 colour, 1 rgba, 2 alpha)
+uniform vec2 uScreen;
+out vec2 vLocal;
+out vec2 vUv;
+out vec4 vColor;
+flat out vec4 vClip;
+flat out vec4 vParams;
+void main() {
+    vec2 p = iRect.xy + aCorner * iRect.zw;
+    vLocal = (aCorner - 0.5) * iRect.zw;
+    // uv (u0, v0) at the top-left corner, (u1, v1) at the bottom-right.
+    vUv = vec2(mix(iUv.x, iUv.z, aCorner.x), mix(iUv.w, iUv.y, aCorner.y));
+    vColor = iColor;
+    vClip = iClip;
+    vParams = vec4(iParams.x, iParams.y, iRect.z, iRect.w);
+    gl_Position = vec4(p / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kOverlayFragment = R"(
+in vec2 vLocal;
+in vec2 vUv;
+in vec4 vColor;
+flat in vec4 vClip;
+flat in vec4 vParams;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 oColor;
+void main() {
+    vec2 f = gl_FragCoord.xy;
+    if (f.x < vClip.x || f.y < vClip.y || f.x >= vClip.x + vClip.z || f.y >= vClip.y + vClip.w) discard;
+    vec4 c = vColor;
+    if (vParams.y > 1.5) c.a *= texture(uTexture, vUv).r;
+    else if (vParams.y > 0.5) c *= texture(uTexture, vUv);
+    float r = min(vParams.x, 0.5 * min(vParams.z, vParams.w));
+    if (r > 0.0) {
+        vec2 q = abs(vLocal) - (0.5 * vParams.zw - vec2(r));
+        float d = length(max(q, vec2(0.0))) - r;
+        c.a *= clamp(0.5 - d, 0.0, 1.0);
+    }
+    if (c.a <= 0.0) discard;
+    oColor = c;
+}
+)";
+
+} // namespace ih::shaders

@@ -179,6 +179,10 @@ void ParticleSystem::Simulate(float dt) {
         for (int i = 0; i < n; ++i)
             EmitOne(Math::Lerp(m_lastPosition, here, float(i + 1) / float(n)));
         m_lastPosition = here;
+        // Frame lengths like 1/30 s add up to a cycle's end only approximately; a burst that
+        // falls on the boundary between two frames goes to the later one.
+        constexpr float kTie = 1e-5f;
+        to -= kTie;
         while (to >= s.duration) {
             FireBursts(from, s.duration);
             if (!s.looping) {
@@ -189,7 +193,7 @@ void ParticleSystem::Simulate(float dt) {
             from = -1e-6f;
         }
         if (m_emitting) FireBursts(from, to);
-        m_time = m_emitting ? to : s.duration;
+        m_time = m_emitting ? to + kTie : s.duration;
     }
     if (!m_emitting && m_particles.empty()) m_playing = false;
 }

@@ -1,0 +1,258 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/AssetDatabase.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/BodyObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/CollisionMatrix.h"
+#include "engine/physics/PhysicsAllocator.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace ih {
+namespace {
+// Enough for every contact of a busy chase; beyond this Bullet would fall back to the heap.
+constexpr int kManifoldPool = 4096;
+constexpr int kAlgorithmPool = 4096;
+
+template <class T> void EraseValue(std::vector<T*>& v, T* x) {
+    auto it = std::find(v.begin(), v.end(), x);
+    if (it != v.end()) v.erase(it);
+}
+} // namespace
+
+PhysicsWorld& PhysicsWorld::Get() {
+    // Never destroyed: components may outlive static destruction order at exit.
+    static PhysicsWorld* w = [] {
+        auto* world = new PhysicsWorld();
+        EngineLoop::AddSystem(world);
+        return world;
+    }();
+    return *w;
+}
+
+PhysicsWorld::PhysicsWorld() {
+    PhysicsAllocator::Install();
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = kManifoldPool;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = kAlgorithmPool;
+    m_config = new btDefaultCollisionConfiguration(info);
+    m_dispatcher = new btCollisionDispatcher(m_config);
+    m_broadphase = new btDbvtBroadphase();
+    m_solver = new btSequentialImpulseConstraintSolver();
+    m_world = new btDiscreteDynamicsWorld(m_dispatcher, m_broadphase, m_solver, m_config);
+    m_world->setGravity(btVector3(0, 0, 0)); // gravity and drag are integrated by Rigidbody
+    m_world->setForceUpdateAllAabbs(false);
+    m_world->getPairCache()->setOverlapFilterCallback(&m_filter);
+    m_bodies.reserve(256);
+    m_pending.reserve(256);
+    m_dirtyBodies.reserve(64);
+}
+
+bool PhysicsWorld::LoadMatrix(const std::string& projectFile) {
+    m_matrixExplicit = true;
+    bool ok = CollisionMatrix::Load(projectFile);
+    m_dirty = true;
+    return ok;
+}
+
+void PhysicsWorld::CheckMatrix() {
+    if (!m_matrixExplicit && (!m_matrixChecked || m_matrixRoot != AssetDatabase::root())) {
+        m_matrixChecked = true;
+        m_matrixRoot = AssetDatabase::root();
+        std::error_code ec;
+        std::string file = m_matrixRoot + "/project.json";
+        if (!m_matrixRoot.empty() && std::filesystem::exists(file, ec))
+            CollisionMatrix::Load(file);
+        else
+            CollisionMatrix::Reset();
+    }
+    if (m_matrixRevision != CollisionMatrix::revision()) {
+        m_matrixRevision = CollisionMatrix::revision();
+        Refilter();
+    }
+}
+
+// New masks for every object; pairs the matrix now forbids are dropped, allowed ones form again.
+void PhysicsWorld::Refilter() {
+    btCollisionObjectArray& objects = m_world->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        btBroadphaseProxy* proxy = objects[i]->getBroadphaseHandle();
+        if (!proxy || proxy->m_collisionFilterGroup == 0) continue;
+        int layer = 0;
+        while (layer < 31 && !(proxy->m_collisionFilterGroup & (1 << layer)))
+            layer++;
+        proxy->m_collisionFilterMask = int(CollisionMatrix::Mask(layer));
+        m_world->getPairCache()->cleanProxyFromPairs(proxy, m_dispatcher);
+    }
+    // The tree only pairs proxies that move; one full pass finds the pairs now allowed.
+    m_fullPairPass = true;
+}
+
+void PhysicsWorld::AddToWorld(btCollisionObject* o, int layer) {
+    int group = 1 << layer;
+    int mask = int(CollisionMatrix::Mask(layer));
+    if (auto* rb = btRigidBody::upcast(o))
+        m_world->addRigidBody(rb, group, mask);
+    else
+        m_world->addCollisionObject(o, group, mask);
+}
+
+void PhysicsWorld::RemoveFromWorld(btCollisionObject* o) {
+    if (auto* rb = btRigidBody::upcast(o))
+        m_world->removeRigidBody(rb);
+    else
+        m_world->removeCollisionObject(o);
+}
+
+void PhysicsWorld::FixedStep(float dt) {
+    CheckMatrix();
+    Sync();
+    m_ticks++;
+    for (Rigidbody* b : m_bodies)
+        b->Integrate(dt, gravity);
+    auto* tree = static_cast<btDbvtBroadphase*>(m_broadphase);
+    tree->m_deferedcollide = m_fullPairPass;
+    m_world->stepSimulation(dt, 0, dt);
+    tree->m_deferedcollide = false;
+    m_fullPairPass = false;
+    for (Rigidbody* b : m_bodies) {
+        if (!b->m_stepped) continue;
+        b->WritePoseToTransform();
+        m_world->updateSingleAabb(b->m_body); // queries until the next tick see the new pose
+        b->PlaceTriggers();
+    }
+    m_contacts.Collect(m_dispatcher);
+    m_contacts.Dispatch();
+}
+
+// ---- registration ----
+
+void PhysicsWorld::AddBody(Rigidbody* b) {
+    if (b->m_registered) return;
+    b->m_registered = true;
+    m_bodies.push_back(b);
+    QueueBody(b);
+    // Colliders below that were static or on a body further up now belong to this one.
+    static std::vector<Collider*> below;
+    below.clear();
+    b->gameObject()->GetComponentsInChildren<Collider>(below);
+    for (Collider* c : below)
+        if (c->m_registered) QueueCollider(c);
+    RefreshListener(b->gameObject());
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody* b) {
+    if (!b->m_registered) return;
+    b->m_registered = false;
+    EraseValue(m_bodies, b);
+    EraseValue(m_dirtyBodies, b);
+    RemoveBulletBody(b);
+    // Its colliders fall to the next body up, or become static, at the next sync.
+    for (Collider* c : b->m_solids) {
+        c->m_body = nullptr;
+        c->m_childIndex = -1;
+        QueueCollider(c);
+    }
+    b->m_solids.clear();
+    for (Collider* c : b->m_triggers) {
+        if (c->m_objectInWorld) RemoveFromWorld(c->m_object);
+        c->m_objectInWorld = false;
+        c->m_body = nullptr;
+        QueueCollider(c);
+    }
+    b->m_triggers.clear();
+    b->m_shapeDirty = true;
+    b->ClearAccumulators();
+    RefreshListener(b->gameObject());
+}
+
+void PhysicsWorld::AddCollider(Collider* c) {
+    if (c->m_registered) return;
+    c->m_registered = true;
+    QueueCollider(c);
+    RefreshListener(c->gameObject());
+}
+
+void PhysicsWorld::RemoveCollider(Collider* c) {
+    if (!c->m_registered) return;
+    c->m_registered = false;
+    if (c->m_pending) {
+        c->m_pending = false;
+        EraseValue(m_pending, c);
+    }
+    Detach(c);
+    m_contacts.Purge(c, true);
+    RefreshListener(c->gameObject());
+}
+
+void PhysicsWorld::QueueCollider(Collider* c) {
+    m_dirty = true;
+    if (c->m_pending) return;
+    c->m_pending = true;
+    m_pending.push_back(c);
+}
+
+void PhysicsWorld::QueueBody(Rigidbody* b) {
+    m_dirty = true;
+    b->m_shapeDirty = true;
+    if (std::find(m_dirtyBodies.begin(), m_dirtyBodies.end(), b) == m_dirtyBodies.end())
+        m_dirtyBodies.push_back(b);
+}
+
+void PhysicsWorld::RefreshListener(GameObject* go) {
+    Component* listener = nullptr;
+    for (auto& comp : go->components()) {
+        if (auto* b = dynamic_cast<Rigidbody*>(comp.get()); b && b->m_registered) {
+            listener = b;
+            break;
+        }
+        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->m_registered && !listener) listener = c;
+    }
+    go->transform()->SetChangeListener(listener);
+}
+
+Rigidbody* PhysicsWorld::FindBodyFor(const Collider* c) {
+    for (const Transform* t = c->transform(); t; t = t->parent())
+        for (auto& comp : t->gameObject()->components())
+            if (auto* b = dynamic_cast<Rigidbody*>(comp.get()); b && b->m_registered) return b;
+    return nullptr;
+}
+
+Rigidbody* PhysicsWorld::BodyOf(const btCollisionObject* o) {
+    switch (o->getUserIndex()) {
+    case kKindBody:
+        return static_cast<const BodyObject*>(o)->owner;
+    case kKindTrigger:
+    case kKindStatic:
+        return static_cast<Collider*>(o->getUserPointer())->m_body;
+    default:
+        return nullptr;
+    }
+}
+
+Collider* PhysicsWorld::ColliderOf(const btCollisionObject* o, int childIndex) {
+    if (o->getUserIndex() != kKindBody) return static_cast<Collider*>(o->getUserPointer());
+    const auto& solids = static_cast<const BodyObject*>(o)->owner->m_solids;
+    if (childIndex >= 0 && childIndex < int(solids.size())) return solids[size_t(childIndex)];
+    return solids.size() == 1 ? solids[0] : nullptr;
+}
+
+void PhysicsWorld::ShapeWorldPose(const Collider* c, Vec3& position, Quat& rotation) {
+    btTransform w;
+    if (c->m_body && !c->m_attachedAsTrigger)
+        w = c->m_body->m_body->getWorldTransform() *
+            btTransform(ToBt(c->m_relRot), ToBt(c->m_relPos - c->m_body->m_com));
+    else if (c->m_object)
+        w = c->m_object->getWorldTransform();
+    else
+        w.setIdentity();
+    position = FromBt(w.getOrigin());
+    rotation = FromBt(w.getRotation());
+}
+
+} // namespace ih

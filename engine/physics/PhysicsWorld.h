@@ -1,0 +1,112 @@
+#pragma once
+#include "engine/core/EngineLoop.h"
+#include "engine/math/MathUtil.h"
+#include "engine/physics/ContactTracker.h"
+#include "engine/physics/PairFilter.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class btBroadphaseInterface;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btDefaultCollisionConfiguration;
+class btDiscreteDynamicsWorld;
+class btSequentialImpulseConstraintSolver;
+
+namespace ih {
+
+class Collider;
+class GameObject;
+class Rigidbody;
+
+/// The one Bullet world behind the physics components, and its place in the main loop. Each
+/// physics tick: apply pending structure changes, integrate the tick's forces, gravity and drag,
+/// simulate, write poses back to the transforms, then deliver contacts and triggers.
+///
+/// Structure changes (colliders or bodies switched on or off, a trigger flag, a collider moved
+/// on its body, a shape resized) are queued and applied in one pass before the next tick or
+/// query, so a template that builds a body and its colliders in any order costs one rebuild.
+class PhysicsWorld final : public EngineSystem {
+public:
+    /// Created on first use and added to the main loop; lives until the process ends.
+    static PhysicsWorld& Get();
+
+    void FixedStep(float dt) override;
+    /// Applies queued structure changes now.
+    void Sync() {
+        if (m_dirty) DoSync();
+    }
+
+    Vec3 gravity = Vec3(0, -9.81f, 0);
+    bool queriesHitTriggers = true;
+    uint64_t tickCount() const { return m_ticks; }
+    btDiscreteDynamicsWorld* bullet() const { return m_world; }
+    btBroadphaseInterface* broadphase() const { return m_broadphase; }
+    ContactTracker& contacts() { return m_contacts; }
+    /// Reads the collision matrix from this file from now on (instead of following the asset root).
+    bool LoadMatrix(const std::string& projectFile);
+
+    // Called by the components.
+    void AddBody(Rigidbody* b);
+    void RemoveBody(Rigidbody* b);
+    void AddCollider(Collider* c);
+    void RemoveCollider(Collider* c);
+    void QueueCollider(Collider* c);
+    void QueueBody(Rigidbody* b);
+    /// The body's object moved from code.
+    void TeleportBody(Rigidbody* b);
+    /// An object carrying colliders (and no body) moved from code.
+    void ObjectMoved(GameObject* go);
+    void KinematicChanged(Rigidbody* b);
+    /// Gives the object's change listener to its body, else to one of its colliders, else nobody.
+    void RefreshListener(GameObject* go);
+
+    /// The nearest enabled body on the collider's object or above, or null.
+    static Rigidbody* FindBodyFor(const Collider* c);
+    /// World pose of the collider's shape as simulated.
+    static void ShapeWorldPose(const Collider* c, Vec3& position, Quat& rotation);
+    /// The collider behind a Bullet object (`childIndex`: compound child of a body).
+    static Collider* ColliderOf(const btCollisionObject* o, int childIndex);
+    /// The body a Bullet object belongs to, or null.
+    static Rigidbody* BodyOf(const btCollisionObject* o);
+
+private:
+    PhysicsWorld();
+    void DoSync();
+    void CheckMatrix();
+    void Refilter();
+    void Attach(Collider* c);
+    void Detach(Collider* c);
+    void AttachStandalone(Collider* c, Rigidbody* followed);
+    void AddToWorld(btCollisionObject* o, int layer);
+    void RemoveFromWorld(btCollisionObject* o);
+    void RebuildBody(Rigidbody* b);
+    void AddBulletBody(Rigidbody* b);
+    void RemoveBulletBody(Rigidbody* b);
+    bool RelativePoseChanged(const Collider* c, const Rigidbody* b) const;
+    void ComputeRelativePose(Collider* c, const Rigidbody* b) const;
+    void PlaceStatic(Collider* c);
+
+    btDefaultCollisionConfiguration* m_config = nullptr;
+    btCollisionDispatcher* m_dispatcher = nullptr;
+    btBroadphaseInterface* m_broadphase = nullptr;
+    btSequentialImpulseConstraintSolver* m_solver = nullptr;
+    btDiscreteDynamicsWorld* m_world = nullptr;
+    PairFilter m_filter;
+    ContactTracker m_contacts;
+
+    std::vector<Rigidbody*> m_bodies; // enabled bodies, in the order they were enabled
+    std::vector<Collider*> m_pending;
+    std::vector<Rigidbody*> m_dirtyBodies;
+    bool m_dirty = false;
+    uint64_t m_ticks = 0;
+    uint64_t m_matrixRevision = 0;
+    std::string m_matrixRoot;
+    bool m_matrixExplicit = false;
+    bool m_matrixChecked = false;
+    bool m_fullPairPass = false;
+};
+
+} // namespace ih

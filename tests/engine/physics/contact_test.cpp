@@ -1,0 +1,177 @@
+#include "PhysicsWorldTest.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace ih::test {
+namespace {
+
+using ContactTest = PhysicsWorldTest;
+
+TEST_F(ContactTest, AContactBeginsOnceWhileBodiesRestAndEndsOnceWhenTheyPart) {
+    BoxCollider* ground = Ground();
+    auto* groundLog = ground->gameObject()->AddComponent<ContactLog>();
+    Rigidbody* box = BodyBox("box", Vec3(0, 2, 0), Vec3(1));
+    auto* log = box->gameObject()->AddComponent<ContactLog>();
+    Ticks(150); // falls, bounces a little, comes to rest
+    EXPECT_EQ(log->enters, 1);
+    EXPECT_EQ(log->exits, 0);
+    EXPECT_EQ(groundLog->enters, 1);
+    EXPECT_NEAR(box->transform()->position().y, 0.5f, 0.02f);
+    EXPECT_EQ(log->lastEnter.collider, ground);
+    EXPECT_EQ(log->lastEnter.rigidbody, nullptr);
+    EXPECT_EQ(log->lastEnter.gameObject, ground->gameObject());
+    ExpectNear(log->lastEnter.normal, Vec3(0, 1, 0), 1e-3f);
+    EXPECT_EQ(groundLog->lastEnter.rigidbody, box);
+    ExpectNear(groundLog->lastEnter.normal, Vec3(0, -1, 0), 1e-3f);
+
+    box->transform()->SetPosition(Vec3(0, 3, 0));
+    Ticks(1);
+    EXPECT_EQ(log->exits, 1);
+    EXPECT_EQ(groundLog->exits, 1);
+    Ticks(150);
+    EXPECT_EQ(log->enters, 2);
+    EXPECT_EQ(log->exits, 1);
+}
+
+TEST_F(ContactTest, EachColliderPairOfACompoundBodyCountsOnceAndReachesTheBodyObject) {
+    BoxCollider* ground = Ground();
+    auto* groundLog = ground->gameObject()->AddComponent<ContactLog>();
+    GameObject* root = GameObject::Create("cart");
+    root->transform()->SetPosition(Vec3(0, 1, 0));
+    auto* rootLog = root->AddComponent<ContactLog>();
+    ContactLog* partLogs[2];
+    for (int i = 0; i < 2; ++i) {
+        GameObject* part = GameObject::Create(i ? "left" : "right");
+        part->transform()->SetParent(root->transform());
+        part->transform()->SetLocalPosition(Vec3(i ? -1.f : 1.f, 0, 0));
+        part->AddComponent<BoxCollider>()->SetSize(Vec3(0.5f));
+        partLogs[i] = part->AddComponent<ContactLog>();
+    }
+    Rigidbody* body = root->AddComponent<Rigidbody>();
+    Ticks(150);
+    EXPECT_EQ(rootLog->enters, 2);
+    EXPECT_EQ(partLogs[0]->enters, 1);
+    EXPECT_EQ(partLogs[1]->enters, 1);
+    EXPECT_EQ(groundLog->enters, 2);
+    EXPECT_EQ(rootLog->exits, 0);
+    EXPECT_EQ(groundLog->lastEnter.rigidbody, body);
+    EXPECT_EQ(groundLog->lastEnter.gameObject, root) << "the other side is named by its body's object";
+    EXPECT_NEAR(root->transform()->position().y, 0.25f, 0.02f);
+}
+
+TEST_F(ContactTest, RelativeVelocityIsTheOtherBodysMinusTheReceivers) {
+    Physics::SetGravity(Vec3(0));
+    BoxCollider* wall = StaticBox("wall", Vec3(3, 0, 0), Vec3(1, 4, 4));
+    auto* wallLog = wall->gameObject()->AddComponent<ContactLog>();
+    Rigidbody* mover = BodyBox("mover", Vec3(0), Vec3(1));
+    auto* moverLog = mover->gameObject()->AddComponent<ContactLog>();
+    Rigidbody* idle = BodyBox("idle", Vec3(0, 0, 5), Vec3(1));
+    auto* idleLog = idle->gameObject()->AddComponent<ContactLog>();
+    Rigidbody* rammer = BodyBox("rammer", Vec3(-3, 0, 5), Vec3(1));
+    rammer->SetVelocity(Vec3(5, 0, 0));
+    mover->SetVelocity(Vec3(5, 0, 0));
+    Ticks(40);
+    ASSERT_EQ(moverLog->enters, 1);
+    ExpectNear(moverLog->lastEnter.relativeVelocity, Vec3(-5, 0, 0), 1e-3f);
+    ExpectNear(moverLog->lastEnter.normal, Vec3(-1, 0, 0), 1e-3f);
+    ASSERT_EQ(wallLog->enters, 1);
+    ExpectNear(wallLog->lastEnter.relativeVelocity, Vec3(5, 0, 0), 1e-3f);
+    ASSERT_EQ(idleLog->enters, 1);
+    ExpectNear(idleLog->lastEnter.relativeVelocity, Vec3(5, 0, 0), 1e-3f);
+    EXPECT_EQ(idleLog->lastEnter.rigidbody, rammer);
+    EXPECT_GT(idle->velocity().x, 1.f) << "the rammed body was pushed";
+}
+
+TEST_F(ContactTest, TriggersReportWhatPassesButPushNothing) {
+    BoxCollider* zone = StaticBox("zone", Vec3(0, 0, 0), Vec3(4, 1, 4));
+    zone->SetTrigger(true);
+    auto* zoneLog = zone->gameObject()->AddComponent<ContactLog>();
+    Rigidbody* ball = BodySphere("ball", Vec3(0, 2, 0), 0.25f);
+    auto* ballLog = ball->gameObject()->AddComponent<ContactLog>();
+    Ticks(60);
+    EXPECT_LT(ball->transform()->position().y, -3.f) << "fell straight through";
+    EXPECT_EQ(zoneLog->triggerEnters, 1);
+    EXPECT_EQ(zoneLog->triggerExits, 1);
+    EXPECT_EQ(zoneLog->lastTrigger, ball->gameObject()->GetComponent<Collider>());
+    EXPECT_EQ(ballLog->triggerEnters, 1);
+    EXPECT_EQ(ballLog->triggerExits, 1);
+    EXPECT_EQ(ballLog->lastTrigger, zone);
+    EXPECT_EQ(zoneLog->enters + ballLog->enters, 0);
+}
+
+TEST_F(ContactTest, TheTriggerFlagSwitchesAtRunTime) {
+    BoxCollider* ground = Ground();
+    Rigidbody* box = BodyBox("box", Vec3(0, 1, 0), Vec3(1));
+    auto* log = box->gameObject()->AddComponent<ContactLog>();
+    Ticks(100);
+    ASSERT_EQ(log->enters, 1);
+    ground->SetTrigger(true);
+    Ticks(1);
+    EXPECT_EQ(log->exits, 1) << "the solid contact ends when the ground turns into a trigger";
+    Ticks(60);
+    EXPECT_EQ(log->triggerEnters, 1);
+    EXPECT_LT(box->transform()->position().y, -1.f);
+    box->transform()->SetPosition(Vec3(0, 1, 0));
+    box->SetVelocity(Vec3(0));
+    ground->SetTrigger(false);
+    Ticks(100);
+    EXPECT_EQ(log->enters, 2);
+    EXPECT_NEAR(box->transform()->position().y, 0.5f, 0.02f);
+}
+
+TEST_F(ContactTest, SwitchingAColliderOffEndsItsContactsAtOnce) {
+    BoxCollider* ground = Ground();
+    Rigidbody* box = BodyBox("box", Vec3(0, 1, 0), Vec3(1));
+    auto* log = box->gameObject()->AddComponent<ContactLog>();
+    Ticks(100);
+    ASSERT_EQ(log->enters, 1);
+    ground->gameObject()->SetActive(false);
+    EXPECT_EQ(log->exits, 1);
+    EXPECT_EQ(log->lastExit.collider, ground);
+    Ticks(20);
+    EXPECT_EQ(log->exits, 1);
+    EXPECT_LT(box->transform()->position().y, 0.f);
+}
+
+TEST_F(ContactTest, LayersTheMatrixSeparatesPassThroughEachOther) {
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(12, 12)) << "project.json keeps projectiles apart";
+    Ground(10);
+    Rigidbody* box = BodyBox("box", Vec3(0, 1, 0), Vec3(1), 1, 9);
+    Physics::IgnoreLayerCollision(9, 10);
+    Ticks(50);
+    EXPECT_LT(box->transform()->position().y, 0.f);
+    Physics::IgnoreLayerCollision(9, 10, false);
+    box->transform()->SetPosition(Vec3(0, 1, 0));
+    box->SetVelocity(Vec3(0));
+    Ticks(100);
+    EXPECT_NEAR(box->transform()->position().y, 0.5f, 0.02f);
+}
+
+TEST_F(ContactTest, ABrokenCollisionEntryIsReportedAndTheRestApplies) {
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "ih-collision-matrix-test.json").string();
+    {
+        std::ofstream f(path);
+        f << R"({"layers": ["Default", "A", "B"], "collision": {"ignore": [["A", "B"], ["A", "Nope"], 7]}})";
+    }
+    Debug::ClearCapture();
+    EXPECT_TRUE(Physics::LoadCollisionMatrix(path));
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(1, 2));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(1, 1));
+    int errors = 0;
+    for (auto& e : Debug::captured())
+        errors += e.level == LogLevel::Error;
+    EXPECT_EQ(errors, 2);
+    {
+        std::ofstream f(path);
+        f << R"({"collision": [1, 2]})";
+    }
+    EXPECT_FALSE(Physics::LoadCollisionMatrix(path));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(1, 2)) << "a malformed key leaves everything colliding";
+    std::filesystem::remove(path);
+    EXPECT_TRUE(Physics::LoadCollisionMatrix("assets/project.json"));
+}
+
+} // namespace
+} // namespace ih::test

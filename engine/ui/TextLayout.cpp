@@ -72,22 +72,23 @@ void TextLayout::Build(Font& font, std::string_view shown, const std::vector<Col
             const Font::Glyph& g = font.GetGlyph(c, bake);
             float adv = g.advance * s;
             float kern = prev ? font.Kerning(prev, c, bake) * s : 0.f;
+            m_penX[b] = x + kern;
             if (style.wrap && boxWidth > 0 && c != ' ' && b > lineStart && x + kern + adv > boxWidth) {
                 if (lastBreak != kNone) { // break at the last space; the space itself is dropped
                     m_lines.push_back({lineStart, lastBreak, 0, 0, widthAtBreak});
                     lineStart = lastBreak + 1;
                     float shift = m_penX[lineStart];
-                    for (uint32_t k = lineStart; k < b; ++k)
+                    for (uint32_t k = lineStart; k <= b; ++k)
                         m_penX[k] -= shift;
                     x -= shift;
                 } else { // one word longer than the line: break inside it
                     m_lines.push_back({lineStart, b, 0, 0, x});
                     lineStart = b;
                     x = 0, kern = 0;
+                    m_penX[b] = 0;
                 }
                 lastBreak = kNone;
             }
-            m_penX[b] = x + kern;
             if (c == ' ') {
                 lastBreak = b;
                 widthAtBreak = x + kern;

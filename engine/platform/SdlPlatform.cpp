@@ -46,6 +46,14 @@ bool SdlPlatform::Open(std::string& error) {
         return false;
     }
     m_sdlInit = true;
+    // Without a display SDL falls back to drawing off screen, which would leave a player looking
+    // at nothing; only an explicit SDL_VIDEODRIVER choice (tests, tools) gets such a driver.
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        error = "no X11 or Wayland display found";
+        Close();
+        return false;
+    }
     // The desktop mouse is turned into a touch by Input itself; SDL's own emulation in either
     // direction would double every press.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");

@@ -15,11 +15,10 @@ layout(location = 5) in vec4 iModel3;
 layout(location = 6) in vec4 iColor;
 layout(location = 7) in vec4 iParams;
 uniform mat4 uViewProjection;
-uniform vec3 uCameraPosition;
 out vec3 vNormal;
 out vec4 vColor;
 out float vEmission;
-out float vDistance;
+out vec3 vWorld;
 void main() {
     mat4 m = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = m * vec4(aPosition, 1.0);
@@ -27,7 +26,7 @@ void main() {
     vNormal = mat3(m) * (aNormal / s2);
     vColor = iColor;
     vEmission = iParams.x;
-    vDistance = distance(world.xyz, uCameraPosition);
+    vWorld = world.xyz;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -36,7 +35,8 @@ const char* const kMeshFragment = R"(
 in vec3 vNormal;
 in vec4 vColor;
 in float vEmission;
-in float vDistance;
+in vec3 vWorld; // distance is not linear across a triangle, so fog measures it per pixel
+uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -48,7 +48,7 @@ void main() {
     float diffuse = max(dot(n, -uLightDirection), 0.0);
     vec3 lit = vColor.rgb * (uAmbient + uLightColor * diffuse);
     vec3 c = mix(lit, vColor.rgb, vEmission);
-    float fog = uFog.z * clamp((vDistance - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
+    float fog = uFog.z * clamp((distance(vWorld, uCameraPosition) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
     oColor = vec4(mix(c, uFogColor, fog), vColor.a);
 }
 )";

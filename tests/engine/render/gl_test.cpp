@@ -1,0 +1,273 @@
+#include "engine/core/Debug.h"
+#include "engine/core/EngineLoop.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/RunReport.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/platform/ApplicationEvents.h"
+#include "engine/platform/SdlPlatform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/UiDrawList.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace ih {
+namespace {
+
+// Windowed rendering through the real backend. Needs a display (scripts/test gives one with
+// Xvfb and Mesa's software GL); skipped without one.
+class GlTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // Without a display, Mesa can still draw into an off-screen surface.
+        if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY"))
+            SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        s_platform = std::make_unique<SdlPlatform>();
+        std::string error;
+        if (!s_platform->Open(error)) {
+            s_skip = "no display: " + error;
+            s_platform.reset();
+        }
+    }
+    static void TearDownTestSuite() {
+        if (s_platform) s_platform->Close();
+        s_platform.reset();
+    }
+    void SetUp() override {
+        if (!s_platform) GTEST_SKIP() << s_skip;
+        SceneManager::CreateEmptyScene("gl");
+        Debug::SetEchoToStderr(false);
+        Debug::ClearCapture();
+        UiDrawList::Overlay().Clear();
+        GameObject* go = GameObject::Create("cam");
+        cam = go->AddComponent<Camera>();
+        cam->clearColor = Color(0, 0, 0, 1);
+        GameObject* sun = GameObject::Create("sun");
+        sun->transform()->SetEulerAngles(Vec3(0, 0, 0)); // shines along +z, onto faces turned to -z
+        sun->AddComponent<Light>();
+    }
+    void TearDown() override {
+        UiDrawList::Overlay().Clear();
+        EngineLoop::Shutdown();
+        Input::Reset();
+        Debug::SetEchoToStderr(true);
+    }
+    static MeshRenderer* Prim(PrimitiveType t, const Vec3& at, const Color& c, const Vec3& scale = Vec3(1)) {
+        GameObject* go = GameObject::Create("prim");
+        go->transform()->SetPosition(at);
+        go->transform()->SetLocalScale(scale);
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->mesh = t;
+        r->color = c;
+        r->emission = 1; // exact colours on screen
+        return r;
+    }
+    // Renders one frame and keeps its pixels.
+    void Frame() {
+        EngineLoop::RunFrame(1.0 / 30.0);
+        ASSERT_TRUE(
+            s_platform->renderSystem().renderer()->ReadPixels(Screen::width(), Screen::height(), m_pixels));
+    }
+    // The pixel at screen point (x, y), origin bottom-left.
+    Vec3 Pixel(float x, float y) const {
+        int ix = int(x), iy = Screen::height() - 1 - int(y);
+        size_t i = (size_t(iy) * size_t(Screen::width()) + size_t(ix)) * 4;
+        return Vec3(m_pixels[i], m_pixels[i + 1], m_pixels[i + 2]) / 255.f;
+    }
+    Vec3 PixelAt(const Vec3& world) const {
+        Vec3 s = cam->WorldToScreenPoint(world);
+        return Pixel(s.x, s.y);
+    }
+    static bool Near(const Vec3& a, const Vec3& b, float tol = 0.03f) {
+        return glm::all(glm::lessThan(glm::abs(a - b), Vec3(tol)));
+    }
+
+    Camera* cam = nullptr;
+    std::vector<uint8_t> m_pixels;
+    static inline std::unique_ptr<SdlPlatform> s_platform;
+    static inline std::string s_skip;
+};
+
+const Vec3 kRed(1, 0, 0), kBlue(0, 0, 1), kGreen(0, 1, 0), kBlack(0);
+
+TEST_F(GlTest, PlusXIsRightAndPlusYIsUpOnScreen) {
+    Prim(PrimitiveType::Box, Vec3(3, 0, 10), Color(1, 0, 0, 1));
+    Prim(PrimitiveType::Box, Vec3(0, 2, 10), Color(0, 0, 1, 1));
+    Frame();
+    Vec3 red = cam->WorldToScreenPoint(Vec3(3, 0, 10)), blue = cam->WorldToScreenPoint(Vec3(0, 2, 10));
+    ASSERT_GT(red.x, Screen::width() / 2.f + 50);
+    ASSERT_GT(blue.y, Screen::height() / 2.f + 50);
+    EXPECT_TRUE(Near(Pixel(red.x, red.y), kRed));
+    EXPECT_TRUE(Near(Pixel(blue.x, blue.y), kBlue));
+    // Their mirror images stay empty.
+    EXPECT_TRUE(Near(Pixel(Screen::width() - red.x, red.y), kBlack));
+    EXPECT_TRUE(Near(Pixel(blue.x, Screen::height() - blue.y), kBlack));
+}
+
+TEST_F(GlTest, NearerSurfacesHideFartherOnesAndPlanesHaveOneSide) {
+    Prim(PrimitiveType::Sphere, Vec3(0, 0, 20), Color(1, 0, 0, 1), Vec3(6));
+    Prim(PrimitiveType::Box, Vec3(0, 0, 10),
+         Color(0, 1, 0, 1)); // in front, drawn in the same batch kind or not
+    GameObject* below = Prim(PrimitiveType::Plane, Vec3(-4, 1, 10), Color(0, 0, 1, 1), Vec3(2))->gameObject();
+    GameObject* above = Prim(PrimitiveType::Plane, Vec3(4, -1, 10), Color(0, 0, 1, 1), Vec3(2))->gameObject();
+    Frame();
+    EXPECT_TRUE(Near(PixelAt(Vec3(0, 0, 10)), kGreen));
+    EXPECT_TRUE(Near(PixelAt(Vec3(0, 1.5f, 20)), kRed));
+    // Facing +y: seen from below (left, above the eye) it is not drawn; from above it is.
+    EXPECT_TRUE(Near(PixelAt(below->transform()->position()), kBlack));
+    EXPECT_TRUE(Near(PixelAt(above->transform()->position()), kBlue));
+}
+
+TEST_F(GlTest, LightShadesFacesTurnedAwayDarker) {
+    MeshRenderer* lit = Prim(PrimitiveType::Box, Vec3(-1.5f, 0, 10), Color(1, 1, 1, 1));
+    lit->emission = 0;
+    // The light travels along +z and meets the faces turned to the camera head on.
+    Frame();
+    Vec3 front = PixelAt(Vec3(-1.5f, 0, 9.5f));
+    GameObject::Find("sun")->transform()->SetEulerAngles(Vec3(0, 180, 0)); // now from behind
+    Frame();
+    Vec3 back = PixelAt(Vec3(-1.5f, 0, 9.5f));
+    EXPECT_GT(front.x, back.x + 0.3f);
+    EXPECT_GT(back.x, 0.1f); // ambient light still reaches it
+}
+
+TEST_F(GlTest, HundredsOfPrimitivesCostOneDrawCallPerKind) {
+    for (int i = 0; i < 300; ++i) {
+        float x = float(i % 20) - 10, y = float(i / 20) - 7;
+        Prim(i % 3 == 0   ? PrimitiveType::Box
+             : i % 3 == 1 ? PrimitiveType::Sphere
+                          : PrimitiveType::Capsule,
+             Vec3(x, y, 40), Color(0.5f, 0.5f, 0.5f, 1), Vec3(0.4f));
+    }
+    Prim(PrimitiveType::Box, Vec3(0, 0, 30), Color(1, 0, 0, 0.5f)); // see-through: its own draw
+    Frame();
+    const RenderStats& s = s_platform->renderSystem().lastStats();
+    EXPECT_EQ(s.drawCalls, 4);
+    EXPECT_EQ(s.meshInstances, 301);
+    // Culled: far behind the camera.
+    Prim(PrimitiveType::Cone, Vec3(0, 0, -50), Color(1));
+    Frame();
+    EXPECT_EQ(s_platform->renderSystem().lastStats().drawCalls, 4);
+}
+
+TEST_F(GlTest, OverlayQuadsDrawOverTheSceneWithCornersClipsAndTextures) {
+    Prim(PrimitiveType::Box, Vec3(0, 0, 30), Color(0, 1, 0, 1), Vec3(40)); // a green backdrop
+    UiDrawList& ui = UiDrawList::Overlay();
+    ui.AddRect({100, 100, 200, 100}, Color(1, 0, 0, 1), 30);
+    ui.PushClip({400, 100, 50, 100});
+    ui.AddRect({400, 100, 200, 100}, Color(0, 0, 1, 1));
+    ui.PopClip();
+    // A 2 × 1 coverage texture: left texel opaque, right one empty.
+    const uint8_t coverage[2] = {255, 0};
+    UiTextureId tex = UiTextures::Create(2, 1, UiTextureFormat::Alpha8, coverage, false);
+    ui.AddImage({700, 100, 200, 100}, tex, Vec4(0, 0, 1, 1), Color(1, 1, 1, 1));
+    Frame();
+    EXPECT_TRUE(Near(Pixel(200, 150), kRed));
+    EXPECT_TRUE(Near(Pixel(102, 102), kGreen)); // the rounded corner lets the scene through
+    EXPECT_TRUE(Near(Pixel(420, 150), kBlue));
+    EXPECT_TRUE(Near(Pixel(500, 150), kGreen)); // clipped away
+    EXPECT_TRUE(Near(Pixel(750, 150), Vec3(1)));
+    EXPECT_TRUE(Near(Pixel(850, 150), kGreen));
+    EXPECT_EQ(s_platform->renderSystem().lastStats().overlayQuads, 3);
+    UiTextures::Destroy(tex);
+}
+
+TEST_F(GlTest, ALostContextIsRebuiltWithItsResources) {
+    Prim(PrimitiveType::Box, Vec3(3, 0, 10), Color(1, 0, 0, 1));
+    const uint8_t white[4] = {255, 255, 255, 255};
+    UiTextureId tex = UiTextures::Create(1, 1, UiTextureFormat::RGBA8, white);
+    UiDrawList::Overlay().AddImage({10, 10, 50, 50}, tex, Vec4(0, 0, 1, 1), Color(0, 0, 1, 1));
+    Frame();
+    int before = s_platform->contextsCreated();
+    s_platform->SimulateContextLoss();
+    Frame();
+    EXPECT_EQ(s_platform->contextsCreated(), before + 1);
+    EXPECT_TRUE(Near(PixelAt(Vec3(3, 0, 10)), kRed));
+    EXPECT_TRUE(Near(Pixel(30, 30), kBlue));
+    ASSERT_FALSE(Debug::captured().empty());
+    EXPECT_EQ(Debug::captured().back().text, "graphics context lost; reloading GPU resources");
+    UiTextures::Destroy(tex);
+}
+
+TEST_F(GlTest, MouseEventsBecomeTouchesInScreenPixels) {
+    // SDL counts window points from the top-left; touches count pixels from the bottom-left.
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.x = 100;
+    e.button.y = 20;
+    SDL_PushEvent(&e);
+    Frame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(SDL_GL_GetCurrentWindow(), &w, &h);
+    // The display's own pointer may move the touch since; where it landed is what was posted.
+    Vec2 p = Input::GetTouch(0).startPosition;
+    EXPECT_NEAR(p.x, 100.f * float(Screen::width()) / float(w), 1e-3f);
+    EXPECT_NEAR(p.y, float(Screen::height()) - 20.f * float(Screen::height()) / float(h), 1e-3f);
+    EXPECT_GT(p.y, Screen::height() / 2.f);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    // Losing and regaining focus pauses and resumes, and the held touch is canceled.
+    int paused = 0, resumed = 0;
+    uint64_t a = ApplicationEvents::paused().Add([&] { paused++; });
+    uint64_t b = ApplicationEvents::resumed().Add([&] { resumed++; });
+    SDL_Event f{};
+    f.type = SDL_WINDOWEVENT;
+    f.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&f);
+    SDL_PushEvent(&f);
+    f.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    SDL_PushEvent(&f);
+    Frame();
+    EXPECT_EQ(paused, 1);
+    EXPECT_EQ(resumed, 1);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
+    Frame();
+    EXPECT_EQ(Input::touchCount(), 0);
+    ApplicationEvents::paused().Remove(a);
+    ApplicationEvents::resumed().Remove(b);
+}
+
+TEST_F(GlTest, CapturesWriteThePngOfTheirFrame) {
+    Prim(PrimitiveType::Box, Vec3(0, 0, 10), Color(1, 0, 0, 1), Vec3(3));
+    std::string path = ::testing::TempDir() + "ih_gl_capture/shot.png";
+    std::filesystem::remove_all(::testing::TempDir() + "ih_gl_capture");
+    auto& captures = RunOptions::Get().captures;
+    captures = {{Time::frameCount() + 2, path}, {Time::frameCount() + 1, "/proc/not/writable.png"}};
+    Frame();
+    Frame();
+    int w = 0, h = 0, n = 0;
+    uint8_t* img = stbi_load(path.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(img, nullptr);
+    EXPECT_EQ(w, Screen::width());
+    EXPECT_EQ(h, Screen::height());
+    size_t centre = (size_t(h / 2) * size_t(w) + size_t(w / 2)) * 4;
+    EXPECT_GT(img[centre], 240);
+    EXPECT_LT(img[centre + 1], 15);
+    stbi_image_free(img);
+    EXPECT_EQ(s_platform->renderSystem().capturesWritten(), 1);
+    EXPECT_EQ(s_platform->renderSystem().captureFailures(), 1);
+    captures.clear();
+}
+
+} // namespace
+} // namespace ih

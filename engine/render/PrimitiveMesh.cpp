@@ -70,7 +70,7 @@ void Cap(Builder& b, int segments, float y, float up) {
 
 void BuildCylinder(MeshData& m) {
     Builder b(m);
-    constexpr int kSeg = 20;
+    constexpr int kSeg = 16;
     uint16_t first = 0;
     for (int i = 0; i <= kSeg; ++i) {
         float a = 2 * kPi * float(i) / float(kSeg);
@@ -89,7 +89,7 @@ void BuildCylinder(MeshData& m) {
 
 void BuildCone(MeshData& m) {
     Builder b(m);
-    constexpr int kSeg = 20;
+    constexpr int kSeg = 16;
     // Slant normal of a cone with radius 0.5 and height 1: (cos, 0.5, sin) normalised.
     for (int i = 0; i < kSeg; ++i) {
         float a0 = 2 * kPi * float(i) / float(kSeg), a1 = 2 * kPi * float(i + 1) / float(kSeg),
@@ -107,7 +107,7 @@ void BuildCone(MeshData& m) {
 // that much, and the gap between them is bridged (a capsule).
 void BuildRound(MeshData& m, float stretch) {
     Builder b(m);
-    constexpr int kSeg = 20, kRings = 14; // kRings even, so the equator is a ring
+    constexpr int kSeg = 16, kRings = 10; // kRings even, so the equator is a ring
     std::vector<uint16_t> rows;
     int perRow = kSeg + 1;
     auto ring = [&](float phi, float shift) {

@@ -2,9 +2,13 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RunReport.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EngineUiInput.h"
 #include "engine/ui/EventSystem.h"
@@ -166,6 +170,26 @@ void UiSystem::BuildDrawList(UiDrawList& list) {
 
 void UiSystem::Render() {
     if (drawing()) BuildDrawList(UiDrawList::Overlay());
+}
+
+nlohmann::json UiSystem::Report() {
+    Layout();
+    nlohmann::json buttons = nlohmann::json::array();
+    std::vector<Scene*> scenes;
+    SceneManager::GetLoadedScenes(scenes);
+    for (Scene* scene : scenes)
+        for (const auto& go : scene->objects()) {
+            if (!go->activeInHierarchy()) continue;
+            Button* b = go->GetComponent<Button>();
+            RectTransform* rt = go->GetComponent<RectTransform>();
+            if (!b || !rt || rt->layoutFrame() != m_stamp) continue;
+            UiRect r = rt->screenRect();
+            buttons.push_back({{"name", go->name()},
+                               {"clicks", b->clickCount()},
+                               {"visible", rt->canvas() && rt->canvas()->visible()},
+                               {"rect", {r.x, r.y, r.width, r.height}}});
+        }
+    return {{"buttons", buttons}, {"canvases", m_roots.size()}, {"graphics", m_items.size()}};
 }
 
 } // namespace ih

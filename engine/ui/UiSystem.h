@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <vector>
 
 namespace ih {
@@ -53,6 +54,10 @@ public:
     /// Whether Render fills the overlay; by default only when not headless.
     void SetDrawing(bool on);
     bool drawing() const;
+
+    /// The "ui" section of the run report: every active button with its clicks and screen rectangle
+    /// (pixels, bottom-left origin), so end-to-end checks can find what a script pressed.
+    nlohmann::json Report();
 
     void AddCanvas(Canvas* c);
     void RemoveCanvas(Canvas* c);

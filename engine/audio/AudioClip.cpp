@@ -1,0 +1,113 @@
+#include "engine/audio/AudioClip.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SoundSynth.h"
+#include "engine/audio/WavDecoder.h"
+#include "engine/core/AssetDatabase.h"
+#include "engine/core/Debug.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+namespace ih {
+
+namespace {
+std::map<std::string, std::shared_ptr<AudioClip>, std::less<>>& Cache() {
+    static std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> c;
+    return c;
+}
+
+// Clip names become file names; anything that could leave the audio folder is refused.
+bool SafeName(std::string_view n) {
+    if (n.empty() || n.size() > 128) return false;
+    for (char c : n)
+        if (!(std::isalnum(uint8_t(c)) || c == '_' || c == '-' || c == ' ' || c == '.')) return false;
+    return n.find("..") == std::string_view::npos;
+}
+} // namespace
+
+AudioClip::~AudioClip() {
+    if (backendBuffer) AudioSystem::ReleaseClipBuffer(*this);
+}
+
+void AudioClip::ClearCache() {
+    Cache().clear();
+}
+
+std::shared_ptr<AudioClip> AudioClip::Load(std::string_view name) {
+    auto& cache = Cache();
+    if (auto it = cache.find(name); it != cache.end()) return it->second;
+    std::shared_ptr<AudioClip> clip;
+    std::string error;
+    std::string key(name);
+    if (!SafeName(name)) {
+        error = "not a clip name";
+    } else {
+        std::filesystem::path dir = std::filesystem::path(AssetDatabase::root()) / "audio";
+        std::string recipe = (dir / (key + ".json")).string(), wav = (dir / (key + ".wav")).string();
+        std::error_code ec;
+        if (std::filesystem::exists(recipe, ec)) {
+            std::string readError;
+            auto doc = AssetDatabase::ReadJson(recipe, &readError);
+            if (!doc)
+                error = readError.empty() ? "cannot read " + recipe : readError;
+            else if (!(clip = FromRecipe(key, *doc, error)))
+                error = recipe + ": " + error;
+        } else if (std::filesystem::exists(wav, ec)) {
+            if (!(clip = FromWavFile(key, wav, error))) error = wav + ": " + error;
+        } else {
+            error = "no " + recipe + " or " + wav;
+        }
+    }
+    if (!clip) Debug::LogError("Audio: clip \"" + key + "\" not loaded: " + error);
+    cache.emplace(key, clip); // a broken clip is reported once, not on every play
+    return clip;
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromFloats(std::string name, int sampleRate, int channels,
+                                                 const std::vector<float>& samples) {
+    std::shared_ptr<AudioClip> c(new AudioClip());
+    c->m_name = std::move(name);
+    c->m_rate = std::max(1, sampleRate);
+    c->m_channels = std::clamp(channels, 1, 2);
+    c->m_samples.resize(samples.size() - samples.size() % size_t(c->m_channels));
+    for (size_t i = 0; i < c->m_samples.size(); ++i) {
+        float v = std::isfinite(samples[i]) ? std::clamp(samples[i], -1.f, 1.f) : 0.f;
+        c->m_samples[i] = int16_t(std::lround(v * 32767.f));
+    }
+    return c;
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromRecipe(std::string name, const nlohmann::json& recipe,
+                                                 std::string& error) {
+    std::vector<float> samples;
+    int rate = 0;
+    if (!SoundSynth::Render(recipe, samples, rate, error)) return nullptr;
+    return FromFloats(std::move(name), rate, 1, samples);
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromWavFile(std::string name, const std::string& path,
+                                                  std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read the file";
+        return nullptr;
+    }
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return FromWavBytes(std::move(name), bytes, error);
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromWavBytes(std::string name, const std::vector<uint8_t>& bytes,
+                                                   std::string& error) {
+    std::vector<float> samples;
+    int rate = 0, channels = 0;
+    if (!WavDecoder::Decode(bytes, samples, rate, channels, error)) return nullptr;
+    return FromFloats(std::move(name), rate, channels, samples);
+}
+
+} // namespace ih

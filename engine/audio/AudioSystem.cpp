@@ -1,0 +1,178 @@
+#include "engine/audio/AudioSystem.h"
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/audio/OpenAlBackend.h"
+#include "engine/core/Application.h"
+#include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Time.h"
+
+namespace ih {
+
+namespace {
+bool s_alive = false; // false once the system is gone (process exit), so late clips free nothing
+uint64_t s_nextTag = 0;
+const bool kRegistered = [] {
+    EngineLoop::AddSystem(&AudioSystem::Get());
+    return true;
+}();
+} // namespace
+
+AudioSystem& AudioSystem::Get() {
+    static AudioSystem s;
+    s_alive = true;
+    return s;
+}
+
+AudioSystem::~AudioSystem() {
+    StopAll();
+    m_backend.reset();
+    s_alive = false;
+}
+
+AudioBackend& AudioSystem::backend() {
+    if (!m_backend) {
+        m_backendTag = ++s_nextTag;
+        if (Application::isHeadless() || !Settings::GetBool("audio.enabled", true)) {
+            m_backend = std::make_unique<NullAudioBackend>();
+        } else {
+            std::string error;
+            m_backend = OpenAlBackend::Open(error);
+            if (!m_backend) {
+                Debug::LogWarning("Audio: " + error + "; sounds play silently");
+                m_backend = std::make_unique<NullAudioBackend>();
+            }
+        }
+    }
+    return *m_backend;
+}
+
+void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> b) {
+    StopAll();
+    m_backend = std::move(b);
+    m_backendTag = ++s_nextTag;
+}
+
+void AudioSystem::UseNullBackend() {
+    SetBackend(std::make_unique<NullAudioBackend>());
+}
+
+void AudioSystem::ReleaseClipBuffer(AudioClip& clip) {
+    if (!s_alive) return;
+    AudioSystem& a = Get();
+    if (a.m_backend && clip.backendTag == a.m_backendTag) a.m_backend->DestroyBuffer(clip.backendBuffer);
+    clip.backendBuffer = 0;
+}
+
+VoiceParams AudioSystem::ParamsFor(const Voice& v, const AudioSource& s) const {
+    VoiceParams p;
+    p.gain = s.mute ? 0.f : s.effectiveVolume() * v.volumeScale;
+    p.pitch = s.effectivePitch();
+    p.loop = !v.oneShot && s.loop;
+    p.spatial = s.spatial;
+    p.position = s.transform()->position();
+    p.minDistance = s.minDistance;
+    p.maxDistance = s.maxDistance;
+    return p;
+}
+
+bool AudioSystem::Start(AudioSource& source, const std::shared_ptr<AudioClip>& clip, bool oneShot,
+                        float volumeScale) {
+    if (!clip || clip->length() <= 0) return false;
+    if (!oneShot) StopSource(source, false);
+    AudioBackend& b = backend();
+    if (clip->backendTag != m_backendTag || !clip->backendBuffer) {
+        clip->backendBuffer = b.CreateBuffer(*clip);
+        clip->backendTag = m_backendTag;
+    }
+    Voice* slot = nullptr;
+    for (Voice& v : m_voices)
+        if (!v.active) {
+            slot = &v;
+            break;
+        }
+    if (!slot) { // full: the oldest one-shot makes room
+        for (Voice& v : m_voices)
+            if (v.oneShot && (!slot || v.serial < slot->serial)) slot = &v;
+        if (!slot) return false;
+        Retire(*slot);
+    }
+    slot->active = true;
+    slot->oneShot = oneShot;
+    slot->source = &source;
+    slot->clip = clip;
+    slot->position = 0;
+    slot->volumeScale = volumeScale;
+    slot->serial = ++m_serial;
+    slot->backendVoice = clip->backendBuffer ? b.Play(clip->backendBuffer, ParamsFor(*slot, source)) : -1;
+    return true;
+}
+
+void AudioSystem::Retire(Voice& v) {
+    if (v.backendVoice >= 0 && m_backend) m_backend->Stop(v.backendVoice);
+    v = Voice{};
+}
+
+void AudioSystem::StopAll() {
+    for (Voice& v : m_voices)
+        if (v.active) Retire(v);
+}
+
+void AudioSystem::StopSource(const AudioSource& source, bool oneShots) {
+    for (Voice& v : m_voices)
+        if (v.active && v.source.Get() == &source && (oneShots || !v.oneShot)) Retire(v);
+}
+
+bool AudioSystem::IsPlaying(const AudioSource& source) const {
+    for (const Voice& v : m_voices)
+        if (v.active && v.source.Get() == &source) return true;
+    return false;
+}
+
+double AudioSystem::MainClipTime(const AudioSource& source) const {
+    for (const Voice& v : m_voices)
+        if (v.active && !v.oneShot && v.source.Get() == &source) return v.position;
+    return 0;
+}
+
+int AudioSystem::activeVoiceCount() const {
+    int n = 0;
+    for (const Voice& v : m_voices)
+        n += v.active;
+    return n;
+}
+
+void AudioSystem::PollInput() {
+    double dt = Time::unscaledDeltaTime();
+    for (Voice& v : m_voices) {
+        if (!v.active) continue;
+        AudioSource* s = v.source.Get();
+        if (!s) {
+            Retire(v);
+            continue;
+        }
+        v.position += dt * double(s->effectivePitch());
+        double length = v.clip->length();
+        if (!v.oneShot && s->loop) {
+            if (v.position >= length) v.position -= length * double(int64_t(v.position / length));
+        } else if (v.position >= length - 1e-9) {
+            Retire(v);
+        }
+    }
+}
+
+void AudioSystem::Render() {
+    if (!m_backend) return; // nothing has played yet
+    if (AudioListener* l = AudioListener::current())
+        m_backend->SetListener(l->transform()->position(), l->transform()->rotation(),
+                               AudioListener::volume());
+    for (Voice& v : m_voices)
+        if (v.active && v.backendVoice >= 0)
+            if (AudioSource* s = v.source.Get()) m_backend->Update(v.backendVoice, ParamsFor(v, *s));
+}
+
+} // namespace ih

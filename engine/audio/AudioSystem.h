@@ -1,0 +1,75 @@
+#pragma once
+#include "engine/audio/AudioBackend.h"
+#include "engine/core/EngineLoop.h"
+#include "engine/core/Object.h"
+
+#include <array>
+#include <memory>
+
+namespace ih {
+
+class AudioClip;
+class AudioSource;
+
+/// Plays the sources' sounds. Every voice keeps its own clock in real seconds (advanced by the
+/// frame's real time × pitch), so a sound is "playing" for exactly clip length / pitch whatever
+/// the backend — the null backend of headless runs included. The backend is chosen on first use:
+/// null when headless or when the setting "audio.enabled" is false, else OpenAL, falling back to
+/// null (with one warning) when no device opens. Joins the loop when the library loads.
+class AudioSystem final : public EngineSystem {
+public:
+    /// After the UI (900), before the renderer (1000).
+    static constexpr int kOrder = 950;
+    /// Sounds at once; a new one-shot beyond this replaces the oldest one-shot.
+    static constexpr int kMaxVoices = 32;
+
+    static AudioSystem& Get();
+    ~AudioSystem() override;
+    int order() const override { return kOrder; }
+    /// Advances every voice's clock and retires finished ones.
+    void PollInput() override;
+    /// Hands volumes, pitches, positions and the listener to the backend.
+    void Render() override;
+
+    /// Starts a voice for a source: its main clip (replacing the one playing) or a one-shot.
+    /// False when the clip is empty.
+    bool Start(AudioSource& source, const std::shared_ptr<AudioClip>& clip, bool oneShot, float volumeScale);
+    /// Stops the source's voices (its main clip, and its one-shots too when asked).
+    void StopSource(const AudioSource& source, bool oneShots);
+    /// Whether any voice of the source sounds (one-shots included).
+    bool IsPlaying(const AudioSource& source) const;
+    /// Seconds into the source's main clip, 0 when it is not playing.
+    double MainClipTime(const AudioSource& source) const;
+    int activeVoiceCount() const;
+
+    /// Switches to a backend (tests; null restores the automatic choice on next use). Stops every voice.
+    void SetBackend(std::unique_ptr<AudioBackend> backend);
+    void UseNullBackend();
+    /// The backend, opened now if needed.
+    AudioBackend& backend();
+
+    /// Frees the device buffer of a clip that is going away.
+    static void ReleaseClipBuffer(AudioClip& clip);
+
+private:
+    AudioSystem() = default;
+    struct Voice {
+        bool active = false;
+        bool oneShot = false;
+        Handle<AudioSource> source;
+        std::shared_ptr<AudioClip> clip;
+        double position = 0; // seconds into the clip
+        float volumeScale = 1;
+        int backendVoice = -1;
+        uint64_t serial = 0; // start order, for replacing the oldest
+    };
+    VoiceParams ParamsFor(const Voice& v, const AudioSource& s) const;
+    void Retire(Voice& v);
+    void StopAll();
+
+    std::array<Voice, kMaxVoices> m_voices;
+    std::unique_ptr<AudioBackend> m_backend;
+    uint64_t m_backendTag = 0, m_serial = 0;
+};
+
+} // namespace ih

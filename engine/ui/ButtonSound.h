@@ -1,0 +1,47 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/EnumNames.h"
+#include "engine/core/FieldVisitor.h"
+
+#include <string>
+
+namespace ih {
+
+class AudioSource;
+class Button;
+
+/// What a sound button does with its clip.
+enum class ButtonSoundMode : uint8_t {
+    OneShot,    ///< plays the clip once over whatever plays
+    ToggleLoop, ///< starts the source's clip, or stops it if it is playing (music)
+};
+
+template <> struct EnumNames<ButtonSoundMode> {
+    static constexpr bool defined = true;
+    static const char* ToName(ButtonSoundMode m) {
+        return m == ButtonSoundMode::ToggleLoop ? "ToggleLoop" : "OneShot";
+    }
+    static bool FromName(std::string_view n, ButtonSoundMode& m);
+};
+
+/// Plays a sound when its button is clicked.
+class ButtonSound final : public Component {
+    IH_COMPONENT(ButtonSound)
+public:
+    /// The button listened to; the Button on this object when unset.
+    Handle<Button> button;
+    /// The source that plays; the AudioSource on this object when unset.
+    Handle<AudioSource> source;
+    /// Clip name for one-shots ("" = the source's own clip).
+    std::string clip;
+    ButtonSoundMode mode = ButtonSoundMode::OneShot;
+
+    void VisitFields(FieldVisitor& v) override;
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void Clicked();
+};
+
+} // namespace ih

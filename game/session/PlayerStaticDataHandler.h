@@ -1,0 +1,46 @@
+#pragma once
+#include "game/session/AdvertisementConsentData.h"
+#include "game/session/GPGSAutoEntry.h"
+#include "game/session/PlayerSerializableData.h"
+#include "game/session/PlayerSessionData.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace ih {
+
+class TruckData;
+
+/// Reads and writes the three save files in the persistent data folder. Every save replaces its file
+/// whole and atomically. A file that exists but holds no readable record of its class is moved aside
+/// (kept as "<file>.damaged-<time>", one warning naming it) and counts as absent.
+class PlayerStaticDataHandler {
+public:
+    /// Writes "/player.data" from the run-time copy, `truckData` and one session's results: records
+    /// beaten strictly go to their leaderboards, totals and rewards are added. The run-time copy is not
+    /// changed. False (with an error line, the old file kept) if the file could not be written or the
+    /// fire point has more configurations than the file has slots.
+    static bool SaveData(const TruckData& truckData, const PlayerSessionData& playerSessionData);
+    /// The saved record, or nothing ("saved data not found in<path>" when there is no file).
+    static std::optional<PlayerSerializableData> LoadData();
+
+    static bool SaveAdConsent(bool showNONPersonalzedAd);
+    static std::optional<AdvertisementConsentData> LoadAdConsent();
+
+    static bool SetGPGSAutoEntry(bool enabled);
+    static std::optional<GPGSAutoEntry> GPGSAutoEntryStat();
+
+    /// Coins a session pays, by the player truck's current fire point type (0 for types without a rate).
+    static std::int32_t RewardCoinsForSession(std::int32_t defeatedEnemies, std::int32_t traveledDistance);
+    /// Experience a session pays, by the player truck's current fire point type.
+    static std::int32_t RewardExperienceForSession(std::int32_t defeatedEnemies,
+                                                   std::int32_t traveledDistance);
+
+    /// Full paths of the three files.
+    static std::string PlayerDataPath();
+    static std::string AdConsentPath();
+    static std::string GPGSAutoEntryPath();
+};
+
+} // namespace ih

@@ -25,7 +25,8 @@ void Segment(const Collider* c, const Vec3& p, const Quat& q, Vec3& a, Vec3& b) 
 
 struct RayCallback final : btBroadphaseRayCallback {
     Vec3 origin, dir;
-    float best;
+    float limit; // the ray's length
+    float best;  // closest hit so far, or the length plus a rounding slack
     uint32_t mask;
     bool triggers;
     RaycastHit* hit;
@@ -56,6 +57,7 @@ struct RayCallback final : btBroadphaseRayCallback {
             }
             if (!ok || (found && t >= hit->distance)) return;
             found = true;
+            t = std::min(t, limit); // within the rounding slack past the end
             best = t;
             hit->point = origin + dir * t;
             hit->normal = n;
@@ -137,7 +139,9 @@ bool PhysicsQuery::Raycast(PhysicsWorld& w, const Vec3& origin, const Vec3& dire
     RayCallback cb;
     cb.origin = origin;
     cb.dir = direction / len;
-    cb.best = std::isfinite(maxDistance) ? std::min(maxDistance, kMaxRay) : kMaxRay;
+    cb.limit = std::isfinite(maxDistance) ? std::min(maxDistance, kMaxRay) : kMaxRay;
+    // Ground exactly at the end of a ray must count whatever the rounding of the ray's direction.
+    cb.best = cb.limit * (1 + 4e-6f);
     cb.mask = layerMask;
     cb.triggers = w.queriesHitTriggers;
     cb.hit = &hit;

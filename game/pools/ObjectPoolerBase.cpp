@@ -1,0 +1,164 @@
+#include "game/pools/ObjectPoolerBase.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace ih {
+
+IH_REGISTER_ASSET(ObjectPoolerBase);
+
+void ObjectPoolerBase::Pool::VisitFields(FieldVisitor& v) {
+    v.Field("tag", tag);
+    v.Field("prefab", prefab);
+    v.Field("size", size);
+    v.Field("weight", weight);
+}
+
+void ObjectPoolerBase::VisitFields(FieldVisitor& v) {
+    v.Field("parentInScenePrefab", parentInScenePrefab);
+    v.Field("pools", pools);
+}
+
+namespace {
+void RemoveCloneSuffixes(GameObject* go) {
+    static constexpr std::string_view kClone = "(Clone)";
+    std::string n = go->name();
+    for (size_t at = n.find(kClone); at != std::string::npos; at = n.find(kClone, at))
+        n.erase(at, kClone.size());
+    go->SetName(n);
+}
+} // namespace
+
+void ObjectPoolerBase::AwakePooler() {
+    GameObject* parent = parentInScenePrefab ? Instantiate(parentInScenePrefab) : nullptr;
+    if (!parent) parent = GameObject::Create(name().empty() ? "ObjectPooler" : name());
+    parentInScene = parent;
+    poolDictionary = {};
+    queues = {};
+    weights = {};
+    tags = {};
+    totalWeight = 0;
+    queues.reserve(pools.size());
+    for (size_t i = 0; i < pools.size(); ++i) {
+        const Pool& pool = pools[i];
+        if (poolDictionary.count(pool.tag)) {
+            Debug::LogError(name() + ": pools[" + std::to_string(i) + "]: tag " + pool.tag +
+                            " is used twice; only the first pool of that tag is kept");
+            continue;
+        }
+        PoolQueue queue;
+        queue.Reserve(size_t(std::max(pool.size, 1)));
+        if (const Template* t = pool.size > 0 ? pool.prefab.Get() : nullptr) {
+            for (int n = 0; n < pool.size; ++n) {
+                GameObject* clone = Instantiate(t, parent->transform());
+                if (!clone) break;
+                RemoveCloneSuffixes(clone);
+                clone->SetActive(false);
+                queue.PushBack(clone);
+            }
+        }
+        poolDictionary.emplace(pool.tag, int(queues.size()));
+        queues.push_back(std::move(queue));
+        weights.push_back(pool.weight);
+        tags.push_back(pool.tag);
+        totalWeight += pool.weight;
+    }
+}
+
+GameObject* ObjectPoolerBase::TakeFront(int index, std::string_view tag, bool keepInRotation) {
+    PoolQueue& queue = queues[size_t(index)];
+    // Something destroyed behind the pool's back is dropped rather than handed out.
+    while (!queue.empty() && !queue.Front())
+        queue.PopFront();
+    GameObject* go = queue.Front();
+    if (!go) {
+        Debug::LogError(name() + ": the pool " + std::string(tag) + " is empty");
+        return nullptr;
+    }
+    if (keepInRotation)
+        queue.Rotate();
+    else
+        queue.PopFront();
+    return go;
+}
+
+GameObject* ObjectPoolerBase::Spawn(std::string_view tag, const Vec3& position, const Quat& rotation) {
+    auto it = poolDictionary.find(tag);
+    if (it == poolDictionary.end()) return nullptr;
+    GameObject* go = TakeFront(it->second, tag, true);
+    if (!go) return nullptr;
+    go->SetActive(true);
+    go->transform()->SetPosition(position);
+    go->transform()->SetRotation(rotation);
+    return go;
+}
+
+GameObject* ObjectPoolerBase::Spawn(std::string_view tag) {
+    auto it = poolDictionary.find(tag);
+    if (it == poolDictionary.end()) {
+        Debug::LogError("PoolDictionaty does not contain tag " + std::string(tag));
+        return nullptr;
+    }
+    GameObject* go = TakeFront(it->second, tag, true);
+    if (go) go->SetActive(true);
+    return go;
+}
+
+GameObject* ObjectPoolerBase::PermanentSpawn(std::string_view tag) {
+    auto it = poolDictionary.find(tag);
+    if (it == poolDictionary.end()) {
+        Debug::LogError("PoolDictionaty does not contain tag " + std::string(tag));
+        return nullptr;
+    }
+    GameObject* go = TakeFront(it->second, tag, false);
+    if (go) go->SetActive(true);
+    return go;
+}
+
+void ObjectPoolerBase::ReturnToPool(GameObject* object, std::string_view tag) {
+    if (!object) return;
+    auto it = poolDictionary.find(tag);
+    if (it == poolDictionary.end()) {
+        Debug::LogError("<color=red> PoolDictionary does not contain tag " + std::string(tag) + " </color>");
+        return;
+    }
+    queues[size_t(it->second)].PushBack(object);
+    GameObject* parent = parentInScene.Get();
+    object->transform()->SetParent(parent ? parent->transform() : nullptr);
+    object->SetActive(false);
+}
+
+GameObject* ObjectPoolerBase::SpawnRandom(const Vec3& position, const Quat& rotation) {
+    if (tags.empty()) return nullptr;
+    int i = Random::Range(0, int(tags.size()));
+    return Spawn(tags[size_t(i)], position, rotation);
+}
+
+GameObject* ObjectPoolerBase::SpawnWeightedRandom(const Vec3& position, const Quat& rotation) {
+    int a = Random::Range(0, totalWeight + 1);
+    for (size_t i = 0; i < weights.size(); ++i) {
+        if (weights[i] >= a) return Spawn(tags[i], position, rotation);
+        a -= weights[i];
+    }
+    return nullptr;
+}
+
+int ObjectPoolerBase::SetTagsAsPrefabsName() {
+    int changed = 0;
+    for (Pool& pool : pools)
+        if (!pool.prefab.name.empty() && pool.tag != pool.prefab.name) {
+            pool.tag = pool.prefab.name;
+            changed++;
+        }
+    return changed;
+}
+
+const PoolQueue* ObjectPoolerBase::FindQueue(std::string_view tag) const {
+    auto it = poolDictionary.find(tag);
+    return it == poolDictionary.end() ? nullptr : &queues[size_t(it->second)];
+}
+
+} // namespace ih

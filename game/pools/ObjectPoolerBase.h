@@ -1,0 +1,80 @@
+#pragma once
+#include "engine/core/Asset.h"
+#include "engine/core/Template.h"
+#include "engine/math/MathUtil.h"
+#include "game/pools/PoolQueue.h"
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ih {
+
+class GameObject;
+
+/// A set of tag-keyed pools. Awakening clones every template once, under one parent object; play
+/// then only moves objects through the queues, re-parents them and switches them on and off.
+class ObjectPoolerBase final : public Asset {
+    IH_ASSET(ObjectPoolerBase)
+public:
+    struct Pool {
+        /// The pool tag; expected to equal the template's name, which the clones carry.
+        std::string tag;
+        TemplateRef prefab;
+        /// Clones made at awakening; at least 1 for cycling spawns, and at least the most objects
+        /// out by permanent spawn at one time.
+        int size = 1;
+        /// Authored 10..100; weighted random spawn only.
+        int weight = 10;
+
+        void VisitFields(FieldVisitor& v);
+    };
+
+    /// Cloned once per awakening as the parent of every resting object. When unset, an empty
+    /// object named after this pooler serves.
+    TemplateRef parentInScenePrefab;
+    /// Authored pools, in order. Tags are unique within a pooler.
+    std::vector<Pool> pools;
+
+    // Run time, rebuilt by each awakening.
+    Handle<GameObject> parentInScene;
+    int totalWeight = 0;
+    /// tag -> position of its queue in `queues` (and weight in `weights`).
+    std::map<std::string, int, std::less<>> poolDictionary;
+    std::vector<PoolQueue> queues;
+    std::vector<int> weights;
+    /// Pool tags in pool order.
+    std::vector<std::string> tags;
+
+    /// Clones all templates; must run before anything else. A tag used twice keeps its first pool
+    /// and a template that does not exist leaves its pool empty (both logged).
+    void AwakePooler();
+    /// Cycling spawn: switches the front object on, places it and keeps it in the rotation, so it
+    /// comes round again after `size` further spawns. Null, silently, for an unknown tag.
+    GameObject* Spawn(std::string_view tag, const Vec3& position, const Quat& rotation);
+    /// Cycling spawn that leaves the object where it is. Null, with a log line, for an unknown tag.
+    GameObject* Spawn(std::string_view tag);
+    /// Takes the front object out of its pool until ReturnToPool. Null, logged, for an unknown tag.
+    GameObject* PermanentSpawn(std::string_view tag);
+    /// Puts the object at the back of the tag's queue, under the pool parent, switched off. Nothing
+    /// checks where the object came from. An unknown tag is logged and the object left as it is.
+    void ReturnToPool(GameObject* object, std::string_view tag);
+    /// Cycling spawn from a uniformly chosen pool.
+    GameObject* SpawnRandom(const Vec3& position, const Quat& rotation);
+    /// Cycling spawn from a pool chosen by weight (the first pool has one extra chance in
+    /// totalWeight + 1). Null for a pooler without pools.
+    GameObject* SpawnWeightedRandom(const Vec3& position, const Quat& rotation);
+    /// Design time: sets every pool's tag to its template's name; returns how many changed.
+    int SetTagsAsPrefabsName();
+
+    /// The queue of a tag, or null (tests and tools).
+    const PoolQueue* FindQueue(std::string_view tag) const;
+
+    void VisitFields(FieldVisitor& v) override;
+
+private:
+    GameObject* TakeFront(int queue, std::string_view tag, bool keepInRotation);
+};
+
+} // namespace ih

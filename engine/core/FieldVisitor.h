@@ -7,6 +7,7 @@
 #include "engine/math/MathUtil.h"
 
 #include <array>
+#include <charconv>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -199,6 +200,13 @@ void FieldVisitor::Write(nlohmann::json& j, const T& v) {
     if constexpr (std::is_enum_v<T>) {
         if constexpr (EnumNames<T>::defined) j = EnumNames<T>::ToName(v);
         else j = static_cast<int64_t>(v);
+    } else if constexpr (std::is_same_v<T, float>) {
+        // The shortest text that reads back as the same float, so a tool's rewrite keeps 0.6 as 0.6.
+        char text[32];
+        char* end = std::to_chars(text, text + sizeof text, v).ptr;
+        double shortest = v;
+        std::from_chars(text, end, shortest);
+        j = shortest;
     } else if constexpr (std::is_arithmetic_v<T> || std::is_same_v<T, std::string>) {
         j = v;
     } else if constexpr (kIsGlmVec<T>) {

@@ -104,7 +104,9 @@ TEST_F(PropTest, KnockedPropsTurnPassableThenFreezeEvenWhenResetMeanwhile) {
         EXPECT_TRUE(Trigger(prop));
         EXPECT_EQ(Frozen(prop), resetMeanwhile) << "the reset froze it; the sequence does not unfreeze";
         Frames(57); // 1.9 s after becoming passable
-        if (!resetMeanwhile) EXPECT_FALSE(Frozen(prop)) << "still flying";
+        if (!resetMeanwhile) {
+            EXPECT_FALSE(Frozen(prop)) << "still flying";
+        }
         Frames(4); // 2.03 s
         EXPECT_TRUE(Frozen(prop));
         EXPECT_TRUE(Trigger(prop)) << "it lies where it fell and lets everything through";

@@ -87,7 +87,7 @@ void PhysicsWorld::Refilter() {
         while (layer < 31 && !(proxy->m_collisionFilterGroup & (1 << layer)))
             layer++;
         proxy->m_collisionFilterMask = int(CollisionMatrix::Mask(layer));
-        m_world->getPairCache()->cleanProxyFromPairs(proxy, m_dispatcher);
+        m_world->getPairCache()->removeOverlappingPairsContainingProxy(proxy, m_dispatcher);
     }
     // The tree only pairs proxies that move; one full pass finds the pairs now allowed.
     m_fullPairPass = true;

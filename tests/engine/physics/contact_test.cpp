@@ -148,6 +148,41 @@ TEST_F(ContactTest, LayersTheMatrixSeparatesPassThroughEachOther) {
     EXPECT_NEAR(box->transform()->position().y, 0.5f, 0.02f);
 }
 
+TEST_F(ContactTest, MatrixChangesReachPairsThatAreAlreadyOverlapping) {
+    Physics::SetGravity(Vec3(0));
+    BoxCollider* zone = StaticBox("zone", Vec3(0), Vec3(4), 13);
+    zone->SetTrigger(true);
+    auto* log = zone->gameObject()->AddComponent<ContactLog>();
+    BodySphere("ball", Vec3(0), 0.5f, 1, 9); // at rest inside the zone
+    Ticks(5);
+    ASSERT_EQ(log->triggerEnters, 1);
+    Physics::IgnoreLayerCollision(9, 13);
+    Ticks(5);
+    EXPECT_EQ(log->triggerExits, 1);
+    Physics::IgnoreLayerCollision(9, 13, false);
+    Ticks(5);
+    EXPECT_EQ(log->triggerEnters, 2) << "found again although nothing moved";
+}
+
+TEST_F(ContactTest, SwitchingABodyBetweenKinematicAndDynamicKeepsItsContacts) {
+    Physics::SetGravity(Vec3(0));
+    Rigidbody* prop = BodyBox("prop", Vec3(2, 0, 0), Vec3(1));
+    prop->SetKinematic(true);
+    Rigidbody* truck = BodyBox("truck", Vec3(0), Vec3(1), 50);
+    auto* log = truck->gameObject()->AddComponent<ContactLog>();
+    truck->SetVelocity(Vec3(2, 0, 0));
+    Ticks(30);
+    ASSERT_EQ(log->enters, 1);
+    EXPECT_EQ(log->lastEnter.rigidbody, prop);
+    ExpectNear(log->lastEnter.relativeVelocity, Vec3(-2, 0, 0), 1e-3f);
+    truck->SetVelocity(Vec3(0.5f, 0, 0));
+    prop->SetKinematic(false);
+    Ticks(2);
+    EXPECT_EQ(log->enters, 1);
+    EXPECT_EQ(log->exits, 0);
+    EXPECT_GT(prop->velocity().x, 0.f) << "dynamic now: pushed along";
+}
+
 TEST_F(ContactTest, ABrokenCollisionEntryIsReportedAndTheRestApplies) {
     const std::string path =
         (std::filesystem::temp_directory_path() / "ih-collision-matrix-test.json").string();

@@ -168,6 +168,9 @@ void PhysicsWorld::RemoveBody(Rigidbody* b) {
     b->m_triggers.clear();
     b->m_shapeDirty = true;
     b->ClearAccumulators();
+    // Switched on again (a pooled object taken out) it starts from rest, like a new body.
+    b->m_body->setLinearVelocity(btVector3(0, 0, 0));
+    b->m_body->setAngularVelocity(btVector3(0, 0, 0));
     RefreshListener(b->gameObject());
 }
 

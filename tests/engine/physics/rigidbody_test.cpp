@@ -114,6 +114,21 @@ TEST_F(RigidbodyTest, MovingTheObjectTeleportsTheBodyAndKeepsItsVelocity) {
     ExpectNear(body->transform()->position(), Vec3(0.02f, 0, 50), 1e-4f);
 }
 
+TEST_F(RigidbodyTest, ABodySwitchedOffAndOnAgainStartsFromRestWhereItWasPut) {
+    Physics::SetGravity(Vec3(0));
+    Rigidbody* body = BodyBox("box", Vec3(0), Vec3(1));
+    body->SetVelocity(Vec3(3, 0, 0));
+    body->SetAngularVelocity(Vec3(0, 2, 0));
+    Ticks(5);
+    body->gameObject()->SetActive(false);
+    body->transform()->SetPosition(Vec3(0, 0, 20)); // moved while in the pool
+    body->gameObject()->SetActive(true);
+    Ticks(5);
+    EXPECT_EQ(body->velocity(), Vec3(0));
+    EXPECT_EQ(body->angularVelocity(), Vec3(0));
+    ExpectNear(body->transform()->position(), Vec3(0, 0, 20), 1e-5f);
+}
+
 TEST_F(RigidbodyTest, CollidersBelowABodyShareItsMassAndCentre) {
     GameObject* root = GameObject::Create("cart");
     root->transform()->SetPosition(Vec3(10, 0, 0));

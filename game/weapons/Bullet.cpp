@@ -1,0 +1,77 @@
+#include "game/weapons/Bullet.h"
+
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "game/data/BattleUnitData.h"
+#include "game/weapons/EntityCondition.h"
+#include "game/weapons/WeaponStats.h"
+
+namespace ih {
+
+IH_REGISTER_COMPONENT(Bullet);
+
+void Bullet::VisitFields(FieldVisitor& v) {
+    v.Field("battleUnitDataToCopy", battleUnitDataToCopy);
+}
+
+void Bullet::SetBattleUnitData(std::shared_ptr<BattleUnitData> data) {
+    m_data = std::move(data);
+    rayDistance = m_data ? m_data->speed * kRaySeconds : 0.f;
+}
+
+void Bullet::Awake() {
+    _transform = transform();
+    _gameObject = gameObject();
+    // Every bullet owns its copy, so tuning one in play never leaks into the authored kind.
+    SetBattleUnitData(battleUnitDataToCopy
+                          ? std::static_pointer_cast<BattleUnitData>(battleUnitDataToCopy->Clone())
+                          : std::make_shared<BattleUnitData>());
+}
+
+void Bullet::OnEnable() {
+    // Frame ticks only: a bullet has nothing to do in physics ticks.
+    customUpdates().push_back(this);
+    StartCoroutine(LifeRoutine());
+}
+
+void Bullet::OnDisable() {
+    RemoveFirst(customUpdates(), this);
+}
+
+Routine Bullet::LifeRoutine() {
+    co_await WaitForSecondsRealtime{kLifetime};
+    Deactivate();
+}
+
+void Bullet::Fly() {
+    _forwardDirection = _transform->forward();
+    _deltaPosition = _forwardDirection * (Time::deltaTime() * m_data->speed);
+    _transform->SetPosition(_transform->position() + _deltaPosition);
+    SearchTargets();
+}
+
+void Bullet::SearchTargets() {
+    if (!Physics::Raycast(_transform->position(), _forwardDirection, m_hit, rayDistance,
+                          m_data->interactibleWith.value))
+        return;
+    // Whatever it meets stops it, with or without a condition to damage.
+    SetDamage(m_hit.collider ? m_hit.collider->gameObject()->GetComponentInParent<EntityCondition>()
+                             : nullptr);
+    Deactivate();
+}
+
+void Bullet::SetDamage(EntityCondition* targetToHit) {
+    if (!targetToHit) return;
+    WeaponStats::hits++;
+    targetToHit->AddDamage(m_data->damage);
+}
+
+void Bullet::Deactivate() {
+    _gameObject->SetActive(false);
+}
+
+} // namespace ih

@@ -169,6 +169,7 @@ void SdlPlatform::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e))
         Handle(e);
+    m_render.SetSuspended(ApplicationEvents::inBackground());
     if (Input::textInputActive() != m_textInput) {
         m_textInput = Input::textInputActive();
         if (m_textInput)

@@ -10,9 +10,12 @@
 namespace ih {
 
 void RenderSystem::Render() {
-    if (m_renderer && m_renderer->ready())
-        m_renderer->RenderFrame(Screen::width(), Screen::height(), m_stats);
+    if (drawing()) m_renderer->RenderFrame(Screen::width(), Screen::height(), m_stats);
     WriteCaptures();
+}
+
+bool RenderSystem::drawing() const {
+    return m_renderer && m_renderer->ready() && !m_suspended;
 }
 
 void RenderSystem::WriteCaptures() {
@@ -24,8 +27,9 @@ void RenderSystem::WriteCaptures() {
         if (m_done[i] || frame != Time::frameCount()) continue;
         m_done[i] = true;
         std::string what = "capture " + std::to_string(frame) + ":" + path;
-        if (!m_renderer || !m_renderer->ready()) {
-            Debug::LogError(what + " not written: a headless run draws nothing");
+        if (!drawing()) {
+            Debug::LogError(what + (m_renderer ? " not written: the window was in the background"
+                                               : " not written: a headless run draws nothing"));
             m_captureFailures++;
             continue;
         }

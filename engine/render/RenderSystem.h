@@ -20,6 +20,9 @@ public:
     /// The renderer to draw with (null: draw nothing). Not owned.
     void SetRenderer(GlRenderer* r) { m_renderer = r; }
     GlRenderer* renderer() const { return m_renderer; }
+    /// While suspended (the app is in the background, with nowhere to draw) frames are not drawn.
+    void SetSuspended(bool on) { m_suspended = on; }
+    bool suspended() const { return m_suspended; }
     /// Figures of the last drawn frame.
     const RenderStats& lastStats() const { return m_stats; }
     /// Captures that were due and could not be written (or were asked of a headless run).
@@ -33,6 +36,7 @@ public:
     static void SetCurrent(RenderSystem* r) { s_current = r; }
 
 private:
+    bool drawing() const;
     void WriteCaptures();
 
     GlRenderer* m_renderer = nullptr;
@@ -40,6 +44,7 @@ private:
     std::vector<bool> m_done;
     std::vector<uint8_t> m_pixels;
     int m_captureFailures = 0, m_capturesWritten = 0;
+    bool m_suspended = false;
     static inline RenderSystem* s_current = nullptr;
 };
 

@@ -247,6 +247,23 @@ TEST_F(GlTest, MouseEventsBecomeTouchesInScreenPixels) {
     ApplicationEvents::resumed().Remove(b);
 }
 
+TEST_F(GlTest, NothingIsDrawnWhileTheAppIsInTheBackground) {
+    Prim(PrimitiveType::Box, Vec3(0, 0, 10), Color(1, 0, 0, 1), Vec3(3));
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    SDL_PushEvent(&e);
+    Frame();
+    EXPECT_TRUE(ApplicationEvents::inBackground());
+    EXPECT_TRUE(s_platform->renderSystem().suspended());
+    e.window.event = SDL_WINDOWEVENT_RESTORED;
+    SDL_PushEvent(&e);
+    Frame();
+    EXPECT_FALSE(ApplicationEvents::isPaused());
+    EXPECT_FALSE(s_platform->renderSystem().suspended());
+    EXPECT_TRUE(Near(PixelAt(Vec3(0, 0, 10)), kRed));
+}
+
 TEST_F(GlTest, CapturesWriteThePngOfTheirFrame) {
     Prim(PrimitiveType::Box, Vec3(0, 0, 10), Color(1, 0, 0, 1), Vec3(3));
     std::string path = ::testing::TempDir() + "ih_gl_capture/shot.png";

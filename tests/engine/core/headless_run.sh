@@ -10,6 +10,9 @@ grep -q '"frames": 60' "$out/r.json" || { echo "report lacks \"frames\": 60"; ca
 menu_errors="$(grep -c '^\[error\] .*MainMenuWithCustomization' "$out/log.txt" || true)"
 [ "$menu_errors" -le 1 ] || { echo "the missing menu scene was reported more than once"; cat "$out/log.txt"; exit 1; }
 grep -Eq "\"error\": $menu_errors,?\$" "$out/r.json" || { echo "the run logged errors"; cat "$out/log.txt"; exit 1; }
+# The start scene ends by opening the menu: it is active, or its load was asked for and failed above.
+grep -q '"scene": "MainMenuWithCustomization"' "$out/r.json" || [ "$menu_errors" -eq 1 ] ||
+  { echo "the start scene did not open the menu"; cat "$out/r.json"; exit 1; }
 grep -q '"live_objects"' "$out/r.json" || { echo "report lacks live_objects"; exit 1; }
 # The same seed gives the same run.
 "$game" --headless --seconds 2 --seed 7 --data-dir "$out/data" --report "$out/a.json"

@@ -19,6 +19,22 @@ namespace {
 constexpr int kManifoldPool = 4096;
 constexpr int kAlgorithmPool = 4096;
 
+// The solver's work arrays start at the size of a busy scene, so a pile-up larger than any seen
+// before does not reach the heap in the middle of play.
+constexpr int kSolverBodies = 512;
+constexpr int kSolverContacts = 1024;
+
+class PooledSolver final : public btSequentialImpulseConstraintSolver {
+public:
+    PooledSolver() {
+        m_tmpSolverBodyPool.reserve(kSolverBodies);
+        m_tmpSolverContactConstraintPool.reserve(kSolverContacts);
+        m_tmpSolverContactFrictionConstraintPool.reserve(2 * kSolverContacts);
+        m_orderTmpConstraintPool.reserve(kSolverContacts);
+        m_orderFrictionConstraintPool.reserve(2 * kSolverContacts);
+    }
+};
+
 template <class T> void EraseValue(std::vector<T*>& v, T* x) {
     auto it = std::find(v.begin(), v.end(), x);
     if (it != v.end()) v.erase(it);
@@ -43,7 +59,7 @@ PhysicsWorld::PhysicsWorld() {
     m_config = new btDefaultCollisionConfiguration(info);
     m_dispatcher = new btCollisionDispatcher(m_config);
     m_broadphase = new btDbvtBroadphase();
-    m_solver = new btSequentialImpulseConstraintSolver();
+    m_solver = new PooledSolver();
     m_world = new btDiscreteDynamicsWorld(m_dispatcher, m_broadphase, m_solver, m_config);
     m_world->setGravity(btVector3(0, 0, 0)); // gravity and drag are integrated by Rigidbody
     m_world->setForceUpdateAllAabbs(false);
@@ -159,6 +175,8 @@ void PhysicsWorld::RemoveBody(Rigidbody* b) {
         QueueCollider(c);
     }
     b->m_solids.clear();
+    while (b->m_compound->getNumChildShapes() > 0)
+        b->m_compound->removeChildShapeByIndex(b->m_compound->getNumChildShapes() - 1);
     for (Collider* c : b->m_triggers) {
         if (c->m_objectInWorld) RemoveFromWorld(c->m_object);
         c->m_objectInWorld = false;
@@ -248,8 +266,8 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* o, int childIndex) {
 void PhysicsWorld::ShapeWorldPose(const Collider* c, Vec3& position, Quat& rotation) {
     btTransform w;
     if (c->m_body && !c->m_attachedAsTrigger)
-        w = c->m_body->m_body->getWorldTransform() *
-            btTransform(ToBt(c->m_relRot), ToBt(c->m_relPos - c->m_body->m_com));
+        w = c->m_body->m_body->getWorldTransform() * c->m_body->FrameOffset().inverse() *
+            ToBt(c->m_relPos, c->m_relRot);
     else if (c->m_object)
         w = c->m_object->getWorldTransform();
     else

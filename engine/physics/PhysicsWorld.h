@@ -11,6 +11,7 @@
 class btBroadphaseInterface;
 class btCollisionDispatcher;
 class btCollisionObject;
+class btCollisionShape;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
 class btSequentialImpulseConstraintSolver;
@@ -83,6 +84,7 @@ private:
     void AddToWorld(btCollisionObject* o, int layer);
     void RemoveFromWorld(btCollisionObject* o);
     void RebuildBody(Rigidbody* b);
+    static btCollisionShape* ShapeFor(const Rigidbody* b);
     void AddBulletBody(Rigidbody* b);
     void RemoveBulletBody(Rigidbody* b);
     bool RelativePoseChanged(const Collider* c, const Rigidbody* b) const;

@@ -32,6 +32,13 @@ void ShapeWorld(const Collider* c, Vec3& p, Quat& q) {
 }
 } // namespace
 
+// Matches Rigidbody::RebuildCompound: a lone collider (centre of mass not set) is the body's shape.
+btCollisionShape* PhysicsWorld::ShapeFor(const Rigidbody* b) {
+    if (b->m_solids.empty()) return Placeholder();
+    if (b->m_solids.size() == 1 && !b->m_comExplicit) return b->m_solids[0]->m_shape;
+    return b->m_compound;
+}
+
 void PhysicsWorld::DoSync() {
     m_dirty = false;
     // Colliders first (they fill the bodies' child lists), then the bodies they changed.
@@ -104,7 +111,7 @@ void PhysicsWorld::Attach(Collider* c) {
         c->m_body = body;
         c->m_childIndex = int(body->m_solids.size());
         body->m_solids.push_back(c);
-        body->m_compound->addChildShape(btTransform(ToBt(c->m_relRot), ToBt(c->m_relPos - body->m_com)),
+        body->m_compound->addChildShape(body->FrameOffset().inverse() * ToBt(c->m_relPos, c->m_relRot),
                                         c->m_shape);
         QueueBody(body);
     } else {
@@ -114,6 +121,12 @@ void PhysicsWorld::Attach(Collider* c) {
 
 void PhysicsWorld::Detach(Collider* c) {
     if (Rigidbody* b = c->m_body) {
+        if (b->m_shapeInUse == c->m_shape && c->m_shape) {
+            // The body is simulated with this very shape: take it out until it is rebuilt.
+            RemoveBulletBody(b);
+            b->m_shapeInUse = Placeholder();
+            b->m_body->setCollisionShape(b->m_shapeInUse);
+        }
         if (!c->m_attachedAsTrigger && c->m_childIndex >= 0) {
             // Bullet swaps the last child into the hole; mirror that in the child list.
             size_t idx = size_t(c->m_childIndex), last = b->m_solids.size() - 1;
@@ -169,8 +182,7 @@ void PhysicsWorld::RebuildBody(Rigidbody* b) {
         AddBulletBody(b);
         return;
     }
-    bool wantCompound = !b->m_solids.empty();
-    if (wantCompound != b->m_usesCompound || b->gameObject()->layer() != b->m_filterLayer) {
+    if (ShapeFor(b) != b->m_shapeInUse || b->gameObject()->layer() != b->m_filterLayer) {
         RemoveBulletBody(b);
         AddBulletBody(b);
         return;
@@ -181,14 +193,14 @@ void PhysicsWorld::RebuildBody(Rigidbody* b) {
 }
 
 void PhysicsWorld::AddBulletBody(Rigidbody* b) {
-    b->m_usesCompound = !b->m_solids.empty();
-    b->m_body->setCollisionShape(b->m_usesCompound ? static_cast<btCollisionShape*>(b->m_compound)
-                                                   : Placeholder());
+    b->m_shapeInUse = ShapeFor(b);
+    b->m_body->setCollisionShape(b->m_shapeInUse);
     b->ApplyMassProperties();
     b->ReadPoseFromTransform();
     b->m_filterLayer = b->gameObject()->layer();
-    int group = b->m_usesCompound ? 1 << b->m_filterLayer : 0;
-    int mask = b->m_usesCompound ? int(CollisionMatrix::Mask(b->m_filterLayer)) : 0;
+    const bool solid = !b->m_solids.empty();
+    int group = solid ? 1 << b->m_filterLayer : 0;
+    int mask = solid ? int(CollisionMatrix::Mask(b->m_filterLayer)) : 0;
     m_world->addRigidBody(b->m_body, group, mask);
     b->m_inWorld = true;
     const Transform* parent = b->transform()->parent();

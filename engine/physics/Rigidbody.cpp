@@ -131,13 +131,12 @@ Vec3 Rigidbody::GetPointVelocity(const Vec3& p) const {
 
 Vec3 Rigidbody::position() const {
     if (!m_inWorld) return transform()->position();
-    const btTransform& t = m_body->getWorldTransform();
-    return FromBt(t.getOrigin()) - FromBt(t.getRotation()) * m_com;
+    return FromBt((m_body->getWorldTransform() * FrameOffset().inverse()).getOrigin());
 }
 
 Quat Rigidbody::rotation() const {
     if (!m_inWorld) return transform()->rotation();
-    return FromBt(m_body->getWorldTransform().getRotation());
+    return FromBt((m_body->getWorldTransform() * FrameOffset().inverse()).getRotation());
 }
 
 void Rigidbody::AddForce(const Vec3& f, ForceMode mode) {
@@ -169,7 +168,7 @@ void Rigidbody::AddTorque(const Vec3& t, ForceMode mode) {
     if (mode == ForceMode::Acceleration || mode == ForceMode::VelocityChange) {
         // An angular acceleration or velocity change: scale by the inertia tensor about each axis.
         PhysicsWorld::Get().Sync();
-        Quat q = rotation();
+        Quat q = FromBt(m_body->getWorldTransform().getRotation()); // the inertia axes
         Vec3 local = glm::conjugate(q) * t;
         Vec3 scaled = q * (local * m_inertia);
         if (mode == ForceMode::Acceleration)
@@ -254,23 +253,20 @@ void Rigidbody::Integrate(float dt, const Vec3& gravity) {
 }
 
 void Rigidbody::ReadPoseFromTransform() {
-    Vec3 p = transform()->position();
-    Quat q = transform()->rotation();
-    btTransform t = ToBt(p + q * m_com, q);
+    btTransform t = ToBt(transform()->position(), transform()->rotation()) * FrameOffset();
     m_body->setCenterOfMassTransform(t);
     m_body->setInterpolationWorldTransform(t); // a teleport: no velocity from the jump
     m_body->activate(true);
 }
 
 void Rigidbody::WritePoseToTransform() {
-    const btTransform& t = m_body->getWorldTransform();
-    Quat q = FromBt(t.getRotation());
-    transform()->SetWorldPoseSilently(FromBt(t.getOrigin()) - q * m_com, q);
+    btTransform t = m_body->getWorldTransform() * FrameOffset().inverse();
+    transform()->SetWorldPoseSilently(FromBt(t.getOrigin()), glm::normalize(FromBt(t.getRotation())));
 }
 
 void Rigidbody::PlaceTriggers() {
     if (m_triggers.empty()) return;
-    btTransform frame = m_body->getWorldTransform() * btTransform(btQuaternion::getIdentity(), ToBt(-m_com));
+    btTransform frame = m_body->getWorldTransform() * FrameOffset().inverse();
     bool active = m_body->isActive();
     for (Collider* c : m_triggers) {
         btCollisionObject* o = c->m_object;

@@ -4,7 +4,9 @@
 
 #include <vector>
 
+class btCollisionShape;
 class btCompoundShape;
+class btTransform;
 
 namespace ih {
 
@@ -103,6 +105,8 @@ private:
     friend class ContactTracker;
     friend class Collider;
 
+    /// The Bullet body's frame in the object's frame: at the centre of mass, along its axes.
+    btTransform FrameOffset() const;
     void ApplyMassProperties();
     void RebuildCompound();
     void ComputeMass(Vec3& com, Vec3& inertia) const;
@@ -124,6 +128,7 @@ private:
     std::vector<Collider*> m_solids;   // in compound child order
     std::vector<Collider*> m_triggers; // trigger colliders that follow the body
     Vec3 m_com{0};                     // centre of mass in use, body-local
+    Quat m_frameRot{1, 0, 0, 0};       // axes of the Bullet body (its inertia axes), body-local
     Vec3 m_inertia{1};
     Vec3 m_scale{1}; // lossy scale when the compound was built
     Vec3 m_force{0}, m_torque{0}, m_impulse{0}, m_angularImpulse{0};
@@ -132,7 +137,7 @@ private:
     bool m_registered = false;
     bool m_inWorld = false;
     bool m_shapeDirty = true;
-    bool m_usesCompound = false;
+    btCollisionShape* m_shapeInUse = nullptr; // the compound, a lone collider's shape, or a placeholder
     bool m_stepped = false;
     bool m_followsParent = false; // kinematic under another body: follows its transform
     int m_filterLayer = 0;

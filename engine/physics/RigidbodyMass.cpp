@@ -76,13 +76,27 @@ void Rigidbody::ComputeMass(Vec3& com, Vec3& inertia) const {
     inertia = glm::max(Vec3(sum[0][0], sum[1][1], sum[2][2]), Vec3(1e-6f));
 }
 
+btTransform Rigidbody::FrameOffset() const {
+    return btTransform(ToBt(m_frameRot), ToBt(m_com));
+}
+
 void Rigidbody::RebuildCompound() {
     m_scale = transform()->lossyScale();
-    ComputeMass(m_com, m_inertia);
+    if (m_solids.size() == 1 && !m_comExplicit) {
+        // A lone collider is the body's shape itself: its centre and axes are the body's frame,
+        // which spares a compound in every contact and gives the exact inertia.
+        const Collider* c = m_solids[0];
+        m_com = c->m_relPos;
+        m_frameRot = c->m_relRot;
+        m_inertia = glm::max(ShapeInertia(c, std::max(m_settings.mass, 1e-4f)), Vec3(1e-6f));
+    } else {
+        ComputeMass(m_com, m_inertia);
+        m_frameRot = Quat(1, 0, 0, 0);
+    }
+    const btTransform toFrame = FrameOffset().inverse();
     for (size_t i = 0; i < m_solids.size(); ++i) {
         const Collider* c = m_solids[i];
-        m_compound->updateChildTransform(int(i), btTransform(ToBt(c->m_relRot), ToBt(c->m_relPos - m_com)),
-                                         false);
+        m_compound->updateChildTransform(int(i), toFrame * ToBt(c->m_relPos, c->m_relRot), false);
     }
     m_compound->recalculateLocalAabb();
     m_body->setUserPointer(m_solids.empty() ? nullptr : m_solids[0]);

@@ -50,17 +50,20 @@ TEST_F(PhysicsAllocTest, BulletMemoryGoesThroughTheEngineHooks) {
     EXPECT_GT(PhysicsAllocator::stats().liveBytes, 0u);
 }
 
-// Bodies landing, resting, colliding and being switched off and on again, with rays, overlaps
-// and trigger traffic every tick: once the working set has been seen, nothing reaches the heap.
+// Bodies dropped again and again onto the ground (taken out of the pool one per tick, as pooled
+// objects are), landing, resting and passing a trigger, with rays, overlaps and forces every tick:
+// once the working set has been seen, nothing reaches the heap.
 TEST_F(PhysicsAllocTest, SteadyPlayAllocatesNothing) {
     Ground();
-    BoxCollider* zone = StaticBox("zone", Vec3(0, 0.5f, 0), Vec3(6, 1, 6));
+    BoxCollider* zone = StaticBox("zone", Vec3(0, 0.5f, 0), Vec3(5, 1, 5));
     zone->SetTrigger(true);
     zone->gameObject()->AddComponent<ContactLog>();
     std::vector<Rigidbody*> bodies;
+    std::vector<Vec3> slots;
     for (int i = 0; i < 24; ++i) {
-        Vec3 p(float(i % 6) * 1.5f - 4, 1 + float(i / 6) * 1.2f, float(i % 4) - 1.5f);
-        Rigidbody* b = i % 2 ? BodySphere("ball", p, 0.4f) : BodyBox("box", p, Vec3(0.8f));
+        slots.push_back(Vec3(float(i % 6) * 1.5f - 4, 0.5f, float(i / 6) * 1.5f - 2));
+        Rigidbody* b =
+            i % 2 ? BodySphere("ball", slots.back(), 0.4f) : BodyBox("box", slots.back(), Vec3(0.8f));
         b->gameObject()->AddComponent<ContactLog>();
         bodies.push_back(b);
     }
@@ -69,13 +72,12 @@ TEST_F(PhysicsAllocTest, SteadyPlayAllocatesNothing) {
     RaycastHit hit;
     int frame = 0;
     auto cycle = [&] {
-        for (int i = 0; i < 30; ++i, ++frame) {
-            Rigidbody* pooled = bodies[size_t(frame % 24)];
-            pooled->gameObject()->SetActive(false);
-            pooled->transform()->SetPosition(Vec3(float(frame % 5) - 2, 3, 0));
-            pooled->gameObject()->SetActive(true);
-            bodies[size_t((frame * 7) % 24)]->AddForceAtPosition(Vec3(0, 30, 5), Vec3(0, 1, 0),
-                                                                 ForceMode::Impulse);
+        for (int i = 0; i < 24; ++i, ++frame) {
+            size_t k = size_t(frame % 24);
+            bodies[k]->gameObject()->SetActive(false);
+            bodies[k]->transform()->SetPositionAndRotation(slots[k] + Vec3(0, 0.6f, 0), Quat(1, 0, 0, 0));
+            bodies[k]->gameObject()->SetActive(true);
+            bodies[(k + 12) % 24]->AddForceAtPosition(Vec3(0, 5, 0), slots[(k + 12) % 24], ForceMode::Force);
             Physics::Raycast(Vec3(float(frame % 9) - 4, 5, 0), Vec3(0, -1, 0), hit, 10,
                              LayerMask::kEverything);
             Physics::OverlapSphere(Vec3(0, 0.5f, 0), 2, found, LayerMask::kEverything);
@@ -91,6 +93,8 @@ TEST_F(PhysicsAllocTest, SteadyPlayAllocatesNothing) {
         cycle();
     EXPECT_EQ(g_allocations.load() - before, 0);
     EXPECT_EQ(PhysicsAllocator::stats().heapBlocks, heapBlocks);
+    EXPECT_GT(zone->gameObject()->GetComponent<ContactLog>()->triggerEnters, 100);
+    EXPECT_GT(bodies[0]->gameObject()->GetComponent<ContactLog>()->enters, 20);
 }
 
 } // namespace

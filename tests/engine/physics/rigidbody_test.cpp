@@ -116,17 +116,30 @@ TEST_F(RigidbodyTest, MovingTheObjectTeleportsTheBodyAndKeepsItsVelocity) {
 
 TEST_F(RigidbodyTest, ABodySwitchedOffAndOnAgainStartsFromRestWhereItWasPut) {
     Physics::SetGravity(Vec3(0));
-    Rigidbody* body = BodyBox("box", Vec3(0), Vec3(1));
+    // The body on the root goes off before the colliders below it, and comes back first.
+    GameObject* root = GameObject::Create("cart");
+    Rigidbody* body = root->AddComponent<Rigidbody>();
+    for (float z : {0.f, 2.f}) {
+        GameObject* part = GameObject::Create("part");
+        part->transform()->SetParent(root->transform(), false);
+        part->transform()->SetLocalPosition(Vec3(0, 0, z));
+        part->AddComponent<BoxCollider>();
+    }
     body->SetVelocity(Vec3(3, 0, 0));
     body->SetAngularVelocity(Vec3(0, 2, 0));
     Ticks(5);
     body->gameObject()->SetActive(false);
-    body->transform()->SetPosition(Vec3(0, 0, 20)); // moved while in the pool
+    body->transform()->SetPositionAndRotation(Vec3(0, 0, 20), Quat(1, 0, 0, 0)); // moved while in the pool
     body->gameObject()->SetActive(true);
     Ticks(5);
     EXPECT_EQ(body->velocity(), Vec3(0));
     EXPECT_EQ(body->angularVelocity(), Vec3(0));
     ExpectNear(body->transform()->position(), Vec3(0, 0, 20), 1e-5f);
+    ExpectNear(body->worldCenterOfMass(), Vec3(0, 0, 21), 1e-5f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vec3(0, 0, 30), Vec3(0, 0, -1), hit, 20, LayerMask::kEverything));
+    EXPECT_NEAR(hit.distance, 30 - 22.5f, 1e-4f);
+    EXPECT_EQ(hit.rigidbody, body);
 }
 
 TEST_F(RigidbodyTest, CollidersBelowABodyShareItsMassAndCentre) {

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,8 @@ struct Content {
     std::vector<std::pair<const LoadedDocument*, GameObject*>> AllObjects() const;
 };
 
-/// Collects what an author got wrong, one line per problem: "file: field: message".
+/// Collects what an author got wrong, one line per problem: "file: field: message". A problem met
+/// again (a template built inside several others) is kept once.
 class Report {
 public:
     void Error(const std::string& file, const std::string& field, const std::string& message);
@@ -55,6 +57,7 @@ public:
 
 private:
     std::vector<std::string> m_lines;
+    std::set<std::string> m_seen;
 };
 
 /// A content check: looks at the loaded content and reports problems.

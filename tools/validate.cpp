@@ -12,10 +12,12 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "game/data/DataReturnerBase.h"
+#include "game/data/DataReturnersHolder.h"
 #include "game/data/GunData.h"
 #include "game/data/GunDataTuner.h"
 #include "game/framework/GameEnums.h"
 #include "game/pools/ObjectPoolerBase.h"
+#include "game/pools/ObjectPoolersHolder.h"
 #include "tools/ToolRegistry.h"
 
 #include <cstdio>
@@ -283,10 +285,31 @@ void CheckPoolers(const Content& content, Report& report) {
     }
 }
 
-[[maybe_unused]] const bool kRegistered =
-    RegisterCheck("unknown fields", &CheckUnknownFields) &&
-    RegisterCheck("data returners", &CheckReturners) && RegisterCheck("gun data sets", &CheckGunDataSets) &&
-    RegisterCheck("gun data tuners", &CheckTuners) && RegisterCheck("object poolers", &CheckPoolers);
+// A holder field left empty falls back to the asset named like the field; neither is an error.
+template <class Holder, class Kind> void CheckHolders(const Content& content, Report& report) {
+    for (auto& [doc, object] : content.AllObjects()) {
+        GameObject* go = object;
+        Holder* holder = go->GetComponent<Holder>();
+        if (!holder) continue;
+        nlohmann::json fields = nlohmann::json::object();
+        FieldVisitor writer(FieldVisitor::Mode::Write, &fields, nullptr, doc->path);
+        holder->VisitFields(writer);
+        for (auto& [key, value] : fields.items())
+            if (value.is_null() && !std::dynamic_pointer_cast<Kind>(AssetDatabase::LoadAsset(key)))
+                report.Error(doc->path, go->name() + "." + Holder::kTypeName + ": " + key,
+                             std::string("not set, and there is no ") + Kind::kTypeName + " named " + key);
+    }
+}
+
+[[maybe_unused]] const bool kRegistered[] = {
+    RegisterCheck("unknown fields", &CheckUnknownFields),
+    RegisterCheck("data returners", &CheckReturners),
+    RegisterCheck("gun data sets", &CheckGunDataSets),
+    RegisterCheck("gun data tuners", &CheckTuners),
+    RegisterCheck("object poolers", &CheckPoolers),
+    RegisterCheck("pool holders", &CheckHolders<ObjectPoolersHolder, ObjectPoolerBase>),
+    RegisterCheck("returner holders", &CheckHolders<DataReturnersHolder, DataReturnerBase>),
+};
 
 } // namespace
 

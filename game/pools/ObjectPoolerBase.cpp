@@ -91,8 +91,8 @@ GameObject* ObjectPoolerBase::Spawn(std::string_view tag, const Vec3& position, 
     GameObject* go = TakeFront(it->second, tag, true);
     if (!go) return nullptr;
     go->SetActive(true);
-    go->transform()->SetPosition(position);
-    go->transform()->SetRotation(rotation);
+    // Position and rotation in one step: one pose change for whoever listens (a rigid body).
+    go->transform()->SetPositionAndRotation(position, rotation);
     return go;
 }
 

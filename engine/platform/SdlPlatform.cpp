@@ -41,8 +41,16 @@ SdlPlatform::~SdlPlatform() {
 }
 
 bool SdlPlatform::Open(std::string& error) {
+#ifndef __ANDROID__
+    // Only real displays, and Wayland only when there is one: probing a missing Wayland prints
+    // its own complaint, and the off-screen driver would open a window nobody can see.
+    if (!SDL_getenv("SDL_VIDEODRIVER"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER,
+                    SDL_getenv("WAYLAND_DISPLAY") ? "x11,wayland,KMSDRM" : "x11,KMSDRM");
+#endif
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = SDL_GetError();
+        error = SDL_getenv("SDL_VIDEODRIVER") ? std::string(SDL_GetError())
+                                              : "no X11, Wayland or console display found";
         return false;
     }
     m_sdlInit = true;

@@ -46,9 +46,7 @@ void Rocket::Awake() {
 void Rocket::Launch(std::shared_ptr<TargetData> target) {
     targetData = target ? std::move(target) : std::make_shared<TargetData>();
     isLaunched = true;
-    if (!effectPooler)
-        if (ObjectPoolersHolder* holder = Data::objectPoolersHolder()) effectPooler = holder->EffectPooler;
-    if (effectPooler) {
+    if (EffectPool()) {
         GameObject* t = effectPooler->Spawn(rocketTrailName, _transform->position(), _transform->rotation());
         trail = t;
         PlayEffect(t);
@@ -56,6 +54,13 @@ void Rocket::Launch(std::shared_ptr<TargetData> target) {
     // A rocket taken over by a later launch while still in flight gets a fresh fuse.
     StopCoroutine(m_fuse);
     m_fuse = StartCoroutine(FuseRoutine());
+}
+
+ObjectPoolerBase* Rocket::EffectPool() {
+    // Battle units are cloned before the effect pool wakes, so the pool may come later than Awake.
+    if (!effectPooler)
+        if (ObjectPoolersHolder* holder = Data::objectPoolersHolder()) effectPooler = holder->EffectPooler;
+    return effectPooler.get();
 }
 
 Routine Rocket::FuseRoutine() {
@@ -96,7 +101,7 @@ void Rocket::Explosion() {
     for (Collider* c : hits)
         SetDamage(c->gameObject()->GetComponentInParent<EntityCondition>());
     Deactivate();
-    if (effectPooler) PlayEffect(effectPooler->Spawn(smallExplosionName, centre, Quat(1, 0, 0, 0)));
+    if (EffectPool()) PlayEffect(effectPooler->Spawn(smallExplosionName, centre, Quat(1, 0, 0, 0)));
 }
 
 void Rocket::SetDamage(EntityCondition* targetToHit) {

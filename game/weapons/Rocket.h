@@ -60,6 +60,7 @@ public:
 
 private:
     Routine FuseRoutine();
+    ObjectPoolerBase* EffectPool();
 
     std::shared_ptr<BattleUnitData> m_data;
     Transform* _transform = nullptr;

@@ -42,10 +42,12 @@ void Physics::SetQueriesHitTriggers(bool on) {
 }
 
 void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    PhysicsWorld::Get().CheckMatrix(); // the project's matrix first, so this edit is not overwritten
     CollisionMatrix::SetCollides(layerA, layerB, !ignore);
 }
 
 bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {
+    PhysicsWorld::Get().CheckMatrix();
     return !CollisionMatrix::Collides(layerA, layerB);
 }
 

@@ -48,6 +48,9 @@ public:
     ContactTracker& contacts() { return m_contacts; }
     /// Reads the collision matrix from this file from now on (instead of following the asset root).
     bool LoadMatrix(const std::string& projectFile);
+    /// Reads the asset root's project file when the root changed, and re-filters pairs after
+    /// matrix edits. Every tick does this; matrix readers and editors call it first.
+    void CheckMatrix();
 
     // Called by the components.
     void AddBody(Rigidbody* b);
@@ -76,7 +79,6 @@ public:
 private:
     PhysicsWorld();
     void DoSync();
-    void CheckMatrix();
     void Refilter();
     void Attach(Collider* c);
     void Detach(Collider* c);

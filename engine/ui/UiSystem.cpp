@@ -13,7 +13,9 @@
 #include "engine/ui/EngineUiInput.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Toggle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,11 +23,13 @@
 namespace ih {
 
 namespace {
-// Joins the loop and gives scripts their way to click widgets by name as soon as the UI is loaded.
+// Joins the loop, gives scripts their way to click widgets by name and adds the report section as
+// soon as the UI is loaded.
 const bool kRegistered = [] {
     EngineLoop::AddSystem(&UiSystem::Get());
     Input::SetNamedPointResolver(
         [](std::string_view name, Vec2& p) { return EventSystem::ResolveNamedPoint(name, p); });
+    RunReport::SetSection("ui", [] { return UiSystem::Get().Report(); });
     return true;
 }();
 } // namespace
@@ -174,22 +178,31 @@ void UiSystem::Render() {
 
 nlohmann::json UiSystem::Report() {
     Layout();
-    nlohmann::json buttons = nlohmann::json::array();
+    nlohmann::json buttons = nlohmann::json::array(), toggles = nlohmann::json::array(),
+                   fields = nlohmann::json::array();
     std::vector<Scene*> scenes;
     SceneManager::GetLoadedScenes(scenes);
     for (Scene* scene : scenes)
         for (const auto& go : scene->objects()) {
-            if (!go->activeInHierarchy()) continue;
-            Button* b = go->GetComponent<Button>();
             RectTransform* rt = go->GetComponent<RectTransform>();
-            if (!b || !rt || rt->layoutFrame() != m_stamp) continue;
-            UiRect r = rt->screenRect();
-            buttons.push_back({{"name", go->name()},
-                               {"clicks", b->clickCount()},
-                               {"visible", rt->canvas() && rt->canvas()->visible()},
-                               {"rect", {r.x, r.y, r.width, r.height}}});
+            if (!go->activeInHierarchy() || !rt || rt->layoutFrame() != m_stamp) continue;
+            if (Button* b = go->GetComponent<Button>()) {
+                UiRect r = rt->screenRect();
+                buttons.push_back({{"name", go->name()},
+                                   {"clicks", b->clickCount()},
+                                   {"visible", rt->canvas() && rt->canvas()->visible()},
+                                   {"rect", {r.x, r.y, r.width, r.height}}});
+            }
+            if (Toggle* t = go->GetComponent<Toggle>())
+                toggles.push_back({{"name", go->name()}, {"isOn", t->isOn}});
+            if (InputField* f = go->GetComponent<InputField>())
+                fields.push_back({{"name", go->name()}, {"focused", f->isFocused()}, {"text", f->text}});
         }
-    return {{"buttons", buttons}, {"canvases", m_roots.size()}, {"graphics", m_items.size()}};
+    return {{"buttons", buttons},
+            {"toggles", toggles},
+            {"inputFields", fields},
+            {"canvases", m_roots.size()},
+            {"graphics", m_items.size()}};
 }
 
 } // namespace ih

@@ -56,7 +56,8 @@ public:
     bool drawing() const;
 
     /// The "ui" section of the run report: every active button with its clicks and screen rectangle
-    /// (pixels, bottom-left origin), so end-to-end checks can find what a script pressed.
+    /// (pixels, bottom-left origin), toggles with their state and input fields with their text and
+    /// focus, so end-to-end checks can see what a script pressed.
     nlohmann::json Report();
 
     void AddCanvas(Canvas* c);

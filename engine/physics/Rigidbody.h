@@ -25,7 +25,9 @@ enum class ForceMode : uint8_t {
 struct RigidbodySettings {
     /// kg, > 0 (smaller values act as 1e-4).
     float mass = 1;
-    /// Linear drag, 1/s: each tick the velocity is divided by (1 + dt × drag); below 0 acts as 0.
+    /// Linear drag, 1/s: each tick, once the tick's forces and gravity are in, the velocity is
+    /// divided by (1 + dt × drag) (drag 10 stops a body within a few ticks' travel, drag 0.05
+    /// barely slows it); below 0 acts as 0.
     float drag = 0;
     /// Angular drag, 1/s, applied the same way to the angular velocity.
     float angularDrag = 0.05f;
@@ -38,7 +40,7 @@ struct RigidbodySettings {
 /// A simulated body. Its colliders are every enabled collider on its object and below, down to
 /// the next body. Moving the object from code teleports the body (velocities kept); after every
 /// physics tick the simulated pose is written back to the transform. Forces added during a tick
-/// act in the next simulation step.
+/// act in the next simulation step. Switched off and on again (pooled), it starts from rest.
 class Rigidbody final : public Component {
     IH_COMPONENT(Rigidbody)
 public:
@@ -88,7 +90,8 @@ public:
     void AddTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
     /// `force` at world point `position`: the part off the centre of mass also turns the body.
     void AddForceAtPosition(const Vec3& force, const Vec3& position, ForceMode mode = ForceMode::Force);
-    /// Sum of the forces (N) added since the last tick, excluding impulses and gravity.
+    /// Sum of the forces (N) added since the last tick (accelerations as mass × acceleration);
+    /// impulses and gravity are not in it.
     Vec3 pendingForce() const { return m_force; }
 
     bool IsSleeping() const;

@@ -95,9 +95,13 @@ TEST_F(PoolsTest, GivingBackACycledObjectLeavesTwoEntriesOfIt) {
 TEST_F(PoolsTest, WeightedSpawnGivesTheFirstPoolOneExtraChance) {
     auto pooler = MakePooler({P("A", 1, 10), P("B", 1, 30)});
     const int draws = 200000;
-    int a = 0;
-    for (int i = 0; i < draws; ++i)
-        a += pooler->SpawnWeightedRandom(Vec3(0), Quat(1, 0, 0, 0))->name() == "A";
+    int a = 0, none = 0;
+    for (int i = 0; i < draws; ++i) {
+        GameObject* go = pooler->SpawnWeightedRandom(Vec3(0), Quat(1, 0, 0, 0));
+        none += go == nullptr;
+        a += go && go->name() == "A";
+    }
+    EXPECT_EQ(none, 0) << "every draw lands in a pool";
     EXPECT_NEAR(double(a) / draws, 11.0 / 41.0, 0.004); // 10 / 40 would be 0.25
     EXPECT_EQ(MakePooler({})->SpawnWeightedRandom(Vec3(0), Quat(1, 0, 0, 0)), nullptr);
 }

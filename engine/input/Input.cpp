@@ -239,8 +239,9 @@ struct State {
 };
 
 State& S() {
-    static State s;
-    return s;
+    // Never destroyed: components torn down at exit may still reach it.
+    static auto* s = new State();
+    return *s;
 }
 
 bool Blocked(const std::vector<Lane>& b, const Lane& l) {

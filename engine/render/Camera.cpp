@@ -14,8 +14,9 @@ IH_REGISTER_COMPONENT(Camera);
 
 namespace {
 std::vector<Camera*>& Enabled() {
-    static std::vector<Camera*> v;
-    return v;
+    // Never destroyed: objects torn down at exit may still leave it.
+    static auto* v = new std::vector<Camera*>();
+    return *v;
 }
 } // namespace
 

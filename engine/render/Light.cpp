@@ -13,8 +13,9 @@ IH_REGISTER_COMPONENT(Light);
 
 namespace {
 std::vector<Light*>& Enabled() {
-    static std::vector<Light*> v;
-    return v;
+    // Never destroyed: objects torn down at exit may still leave it.
+    static auto* v = new std::vector<Light*>();
+    return *v;
 }
 } // namespace
 

@@ -9,8 +9,9 @@ IH_REGISTER_COMPONENT(MeshRenderer);
 
 namespace {
 std::vector<MeshRenderer*>& List() {
-    static std::vector<MeshRenderer*> v;
-    return v;
+    // Never destroyed: objects torn down at exit may still leave it.
+    static auto* v = new std::vector<MeshRenderer*>();
+    return *v;
 }
 } // namespace
 

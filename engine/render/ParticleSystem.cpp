@@ -13,8 +13,9 @@ IH_REGISTER_COMPONENT(ParticleSystem);
 
 namespace {
 std::vector<ParticleSystem*>& List() {
-    static std::vector<ParticleSystem*> v;
-    return v;
+    // Never destroyed: objects torn down at exit may still leave it.
+    static auto* v = new std::vector<ParticleSystem*>();
+    return *v;
 }
 uint32_t NextSeed() {
     static uint32_t counter = 0x9e3779b9u;

@@ -12,8 +12,9 @@ IH_REGISTER_COMPONENT(RenderSettings);
 
 namespace {
 std::vector<RenderSettings*>& Enabled() {
-    static std::vector<RenderSettings*> v;
-    return v;
+    // Never destroyed: objects torn down at exit may still leave it.
+    static auto* v = new std::vector<RenderSettings*>();
+    return *v;
 }
 } // namespace
 

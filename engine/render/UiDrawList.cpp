@@ -53,8 +53,9 @@ void UiDrawList::PopClip() {
 }
 
 UiDrawList& UiDrawList::Overlay() {
-    static UiDrawList list;
-    return list;
+    // Never destroyed: widgets torn down at exit may still clear it.
+    static auto* list = new UiDrawList();
+    return *list;
 }
 
 } // namespace ih

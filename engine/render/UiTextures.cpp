@@ -14,8 +14,9 @@ size_t BytesPerPixel(UiTextureFormat f) {
 } // namespace
 
 std::vector<UiTextures::Entry>& UiTextures::entries() {
-    static std::vector<Entry> v;
-    return v;
+    // Never destroyed: objects torn down at exit may still leave it.
+    static auto* v = new std::vector<Entry>();
+    return *v;
 }
 
 UiTextureId UiTextures::Create(int width, int height, UiTextureFormat format, const uint8_t* pixels,
@@ -83,8 +84,9 @@ void UiTextures::Clear() {
 }
 
 std::vector<uint32_t>& UiTextures::graveyard() {
-    static std::vector<uint32_t> v;
-    return v;
+    // Never destroyed: objects torn down at exit may still leave it.
+    static auto* v = new std::vector<uint32_t>();
+    return *v;
 }
 
 } // namespace ih

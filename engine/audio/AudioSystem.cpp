@@ -11,6 +11,8 @@
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 
+#include <SDL.h>
+
 namespace ih {
 
 namespace {
@@ -37,7 +39,10 @@ AudioSystem::~AudioSystem() {
 AudioBackend& AudioSystem::backend() {
     if (!m_backend) {
         m_backendTag = ++s_nextTag;
-        if (Application::isHeadless() || !Settings::GetBool("audio.enabled", true)) {
+        // A device is opened only for a run with a window: headless runs, tools and unit tests
+        // (which never start the platform's video) stay silent and leave the speakers alone.
+        bool windowed = !Application::isHeadless() && SDL_WasInit(SDL_INIT_VIDEO) != 0;
+        if (!windowed || !Settings::GetBool("audio.enabled", true)) {
             m_backend = std::make_unique<NullAudioBackend>();
         } else {
             std::string error;

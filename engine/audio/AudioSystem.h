@@ -14,8 +14,9 @@ class AudioSource;
 /// Plays the sources' sounds. Every voice keeps its own clock in real seconds (advanced by the
 /// frame's real time × pitch), so a sound is "playing" for exactly clip length / pitch whatever
 /// the backend — the null backend of headless runs included. The backend is chosen on first use:
-/// null when headless or when the setting "audio.enabled" is false, else OpenAL, falling back to
-/// null (with one warning) when no device opens. Joins the loop when the library loads.
+/// OpenAL in a windowed run (the platform's video is up) unless the setting "audio.enabled" is
+/// false, falling back to null (with one warning) when no device opens; null otherwise (headless
+/// runs, tools, unit tests). Joins the loop when the library loads.
 class AudioSystem final : public EngineSystem {
 public:
     /// After the UI (900), before the renderer (1000).

@@ -120,12 +120,16 @@ TEST_F(AudioTest, PlayOnAwakeStartsWhenEnabled) {
     EXPECT_TRUE(s->isPlaying());
 }
 
-TEST_F(AudioTest, HeadlessRunsUseTheNullBackend) {
-    Application::SetHeadless(true);
-    AudioSystem::Get().SetBackend(nullptr);
-    EXPECT_STREQ(AudioSystem::Get().backend().name(), "null");
+TEST_F(AudioTest, RunsWithoutAWindowUseTheNullBackend) {
+    for (bool headless : {true, false}) { // a test binary has no window either way
+        Application::SetHeadless(headless);
+        AudioSystem::Get().SetBackend(nullptr);
+        EXPECT_STREQ(AudioSystem::Get().backend().name(), "null");
+    }
     Application::SetHeadless(false);
     AudioSystem::Get().UseNullBackend();
+    for (const auto& e : Debug::captured())
+        EXPECT_NE(e.level, LogLevel::Warning) << e.text;
 }
 
 TEST_F(AudioTest, TheShowroomRecipesRender) {

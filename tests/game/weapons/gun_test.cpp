@@ -3,6 +3,8 @@
 #include "game/data/DataReturnerBase.h"
 #include "game/data/GunAnglesData.h"
 #include "game/weapons/GunCommon.h"
+#include "game/weapons/HookGun.h"
+#include "game/weapons/Rocket.h"
 #include "game/weapons/RocketGun.h"
 #include "game/weapons/TurretGun.h"
 
@@ -222,6 +224,49 @@ TEST_F(GunTest, StaticRocketLauncherLeadsItsTargetAndHomingOneDoesNot) {
             std::string(unit) == "RocketStatic" ? p + 0.25f * Vec3(4, 0, 0) + Vec3(0, 0.5f, 0) : p;
         ExpectNear(gun->AimPoint(), expected);
     }
+}
+
+TEST_F(GunTest, LauncherSendsOneLaunchedRocketPerTubeAndWaitsExactlyItsRate) {
+    WakeReturners();
+    GameObject* go = holder->GunsPooler->PermanentSpawn("RocketLauncher2");
+    auto* gun = go->GetComponent<RocketGun>();
+    gun->SetGunData(Tuning(2.f, "RocketTracking"));
+    gun->SetTargetData(Record(TargetAt(0)));
+    gun->fireTimer = 0;
+    const float now = Time::time();
+    gun->Fire();
+    EXPECT_FLOAT_EQ(gun->fireTimer, now + 2.f);
+    ASSERT_EQ(WeaponStats::shots, 4u);
+    const PoolQueue* q = holder->BattleUnitPooler->FindQueue("RocketTracking");
+    for (size_t i = 0; i < 4; ++i) {
+        Rocket* r = q->At(q->size() - 1 - i)->GetComponent<Rocket>();
+        EXPECT_TRUE(r->isLaunched);
+        EXPECT_EQ(r->targetData, gun->targetData());
+        EXPECT_TRUE(r->trail);
+    }
+    gun->Fire();
+    EXPECT_EQ(WeaponStats::shots, 4u);
+}
+
+TEST_F(GunTest, HookGunFiresStraightFromItsBarrelsWithoutLooking) {
+    GameObject* root = GameObject::Create("Hooker");
+    root->SetActive(false);
+    GameObject* barrel = Child(root, "Barrel", Vec3(0, 0.5f, 1));
+    auto* gun = root->AddComponent<HookGun>();
+    gun->gunsBarrels.push_back(barrel);
+    root->SetActive(true);
+    root->transform()->SetRotation(Math::Euler(0, -40, 0));
+    gun->SetGunData(Tuning(0.5f, "Hook"));
+    gun->SetTargetData(Record(TargetAt(80, 180))); // no visibility test: it fires anyway
+    gun->Fire();
+    ASSERT_EQ(WeaponStats::shots, 1u);
+    const PoolQueue* q = holder->BattleUnitPooler->FindQueue("Hook");
+    GameObject* hook = q->At(q->size() - 1);
+    ExpectNear(hook->transform()->position(), barrel->transform()->position());
+    EXPECT_NEAR(Math::Angle(hook->transform()->rotation(), root->transform()->rotation()), 0.f, 1e-2f);
+    Frames(10);
+    ExpectNear(hook->transform()->position(), barrel->transform()->position()); // hooks stay put
+    EXPECT_NEAR(Math::Angle(root->transform()->rotation(), Math::Euler(0, -40, 0)), 0.f, 1e-3f);
 }
 
 } // namespace

@@ -88,6 +88,18 @@ TEST_F(ProjectileTest, RocketDamageFallsOffTenPerMetreAndHealsFarTargets) {
     EXPECT_TRUE(booms->At(booms->size() - 1)->activeSelf());
 }
 
+TEST_F(ProjectileTest, RocketExplodesWhenItComesCloseToSomething) {
+    EntityCondition* target = MakeTarget(Vec3(0, 0, 12), 1000, Vec3(3));
+    Rocket* r = MakeRocket(Vec3(0), 100, 4);
+    r->Launch(nullptr);
+    Frames(5); // 1.5 m per frame at 45 m/s: the front face at 10.5 m is reached in the seventh
+    EXPECT_TRUE(r->gameObject()->activeSelf());
+    Frames(4);
+    EXPECT_FALSE(r->gameObject()->activeSelf());
+    EXPECT_LT(target->currentCondition(), 1000);
+    EXPECT_EQ(WeaponStats::hits, 1u);
+}
+
 TEST_F(ProjectileTest, TargetWithTwoCollidersInTheBlastIsDamagedTwice) {
     EntityCondition* target = MakeTarget(Vec3(2, 0, 0), 1000, Vec3(1));
     GameObject* cab = GameObject::Create("Cab");

@@ -66,6 +66,7 @@ void PhysicalEnvironment::KnockDown(Rigidbody* kicked, const Vec3& kickVelocity)
     FreezeControl(false);
     own->SetVelocity(PropKnockDown::PropVelocity(kicked->mass(), own->mass(), kickVelocity));
     kicked->SetVelocity(kickVelocity);
+    s_knockDowns++;
     StartCoroutine(KnockDownRoutine());
 }
 

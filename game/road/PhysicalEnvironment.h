@@ -4,6 +4,7 @@
 #include "engine/core/Routine.h"
 #include "engine/math/MathUtil.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace ih {
@@ -41,11 +42,16 @@ public:
     /// Kinematic (frozen) or simulated, for the prop and its connected bodies.
     void FreezeControl(bool enabled);
 
+    /// Knock-downs of every prop since the last ResetKnockDownCount (run reports).
+    static int64_t knockDownCount() { return s_knockDowns; }
+    static void ResetKnockDownCount() { s_knockDowns = 0; }
+
 private:
     Routine KnockDownRoutine();
     template <class F> void ForEachBody(F&& f);
 
     bool m_connectedBodiesAuthored = false;
+    static inline int64_t s_knockDowns = 0;
 };
 
 } // namespace ih

@@ -1,0 +1,67 @@
+#include "game/road/RoadTile.h"
+
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/physics/Collider.h"
+#include "game/road/PhysicalEnvironmentHolder.h"
+#include "game/road/RoadTileTransitionCapabilitiesData.h"
+
+#include <algorithm>
+
+namespace ih {
+
+IH_REGISTER_COMPONENT(RoadTile);
+
+namespace {
+constexpr const char* kPlayerTag = "Player";
+}
+
+void RoadTile::VisitFields(FieldVisitor& v) {
+    v.Field("roadTileConfiguration", roadTileConfiguration);
+    v.Field("NextRoadTileCapabilitiesHolder", NextRoadTileCapabilitiesHolder);
+    v.Field("objects", objects);
+    v.Field("environmentHolders", environmentHolders);
+}
+
+void RoadTile::Awake() {
+    Transform* t = transform();
+    for (int i = 0; i < t->childCount(); ++i) {
+        auto* holder = t->GetChild(i)->gameObject()->GetComponent<PhysicalEnvironmentHolder>();
+        if (!holder) continue;
+        // A group listed by hand and found again as a child is reset once, not twice: a second
+        // reset would leave its props a kilogram heavier every time the tile comes round.
+        bool listed =
+            std::any_of(environmentHolders.begin(), environmentHolders.end(),
+                        [holder](const Handle<PhysicalEnvironmentHolder>& h) { return h.Get() == holder; });
+        if (!listed) environmentHolders.push_back(holder);
+    }
+}
+
+void RoadTile::OnTriggerEnter(Collider* other) {
+    if (other && other->gameObject()->CompareTag(kPlayerTag)) StartCoroutine(SwitchObjects(true));
+}
+
+void RoadTile::OnTriggerExit(Collider* other) {
+    if (other && other->gameObject()->CompareTag(kPlayerTag)) StartCoroutine(SwitchObjects(false));
+}
+
+Routine RoadTile::SwitchObjects(bool on) {
+    for (size_t i = 0; i < objects.size(); ++i) {
+        if (GameObject* o = objects[i].Get()) o->SetActive(on);
+        co_await WaitForEndOfFrame{};
+    }
+}
+
+void RoadTile::ResetPhysicalEnvironment() {
+    StartCoroutine(EnvironmentReset());
+}
+
+Routine RoadTile::EnvironmentReset() {
+    for (size_t i = 0; i < environmentHolders.size(); ++i) {
+        if (PhysicalEnvironmentHolder* h = environmentHolders[i].Get()) h->ResetEnvironment();
+        co_await WaitForEndOfFrame{};
+    }
+}
+
+} // namespace ih

@@ -1,0 +1,44 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "game/road/RoadTileConfiguration.h"
+
+#include <memory>
+#include <vector>
+
+namespace ih {
+
+class GameObject;
+class PhysicalEnvironmentHolder;
+class RoadTileTransitionCapabilitiesData;
+
+/// One stretch of road. It knows what it is and which tiles may follow it, shows its scenery only
+/// while the player is on it, and stands its props up again when the road reuses it.
+class RoadTile final : public Component {
+    IH_COMPONENT(RoadTile)
+public:
+    /// Props, asphalt and shape of the tile; the design tools fill in its name.
+    RoadTileConfiguration roadTileConfiguration;
+    /// The tiles that may follow this one, with their weights.
+    std::shared_ptr<RoadTileTransitionCapabilitiesData> NextRoadTileCapabilitiesHolder;
+    /// Scenery switched on, one per frame in this order, while the player is on the tile.
+    std::vector<Handle<GameObject>> objects;
+    /// Prop groups: the authored ones, then the direct children that carry one.
+    std::vector<Handle<PhysicalEnvironmentHolder>> environmentHolders;
+
+    void VisitFields(FieldVisitor& v) override;
+    void Awake() override;
+    void OnTriggerEnter(Collider* other) override;
+    void OnTriggerExit(Collider* other) override;
+
+    /// Starts putting the prop groups back, one group per frame.
+    void ResetPhysicalEnvironment();
+    /// The reset as a routine (the road handler starts it when it lays the tile).
+    Routine EnvironmentReset();
+
+private:
+    Routine SwitchObjects(bool on);
+};
+
+} // namespace ih

@@ -32,8 +32,9 @@ template <> struct EnumNames<CanvasScaleMode> {
 /// The root of a UI tree: every RectTransform below it is laid out inside its rectangle, and its
 /// graphics are drawn and hit in hierarchy order (later siblings on top). A screen canvas covers
 /// the screen; a world canvas stands at its Transform's position, turned to face the camera, its
-/// own RectTransform giving its size (canvas units) and pivot. Canvases inside canvases are
-/// ordinary containers.
+/// own RectTransform giving its size (canvas units) and pivot; it is drawn over the 3D scene (the
+/// overlay has no depth), farther world canvases first. Canvases inside canvases are ordinary
+/// containers.
 class Canvas final : public Component {
     IH_COMPONENT(Canvas)
 public:

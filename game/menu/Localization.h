@@ -1,0 +1,45 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "game/framework/GameEnums.h"
+
+#include <string>
+
+namespace ih {
+
+class Scene;
+
+/// The language every text of the game is shown in, process-wide. A Localization placed in a scene
+/// sets it from the device's system language on each change of the active scene (Russian for a
+/// Russian device, English for any other) and then tells the listeners of OnLanguageChanged.
+/// Texts read the language when they are shown; a text already on screen keeps its language.
+class Localization final : public Component {
+    IH_COMPONENT(Localization)
+public:
+    /// A parameterless callback run after each language choice.
+    using LanguageChange = Event<>::Listener;
+
+    /// RU until the language is first chosen.
+    static GameEnums::Language currentLanguage() { return s_currentLanguage; }
+    /// Run, in subscription order, after every SetUpLanguage (static: lives for the whole run).
+    static Event<>& OnLanguageChanged();
+
+    /// Chooses the language from the device and runs the OnLanguageChanged listeners.
+    static void SetUpLanguage();
+    /// Sets the language explicitly and runs the OnLanguageChanged listeners.
+    static void SetUpLanguage(GameEnums::Language language);
+    /// The language a system language name stands for ("Russian" -> RU, anything else -> ENG).
+    static GameEnums::Language LanguageOf(const std::string& systemLanguage);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    // Bound to this component rather than to the static function, so a component that is gone
+    // leaves nothing behind in the scene manager's list.
+    void OnActiveSceneChanged(const std::string& previous, Scene* scene);
+
+    static inline GameEnums::Language s_currentLanguage = GameEnums::Language::RU;
+};
+
+} // namespace ih

@@ -7,6 +7,8 @@
 
 namespace ih {
 
+class Truck;
+
 /// A truck as data: body model, fire point and its guns, drive type, steering and power limits,
 /// condition. Also the record of the player's own truck, which the save stores and the shop edits.
 class TruckData final : public Data {
@@ -35,6 +37,17 @@ public:
     void RewriteData(const TruckData& dataToCopy);
     /// The new player's truck: APACH with D_FPType and the starting guns of FirePointData::ResetData.
     void ResetData();
+
+    /// Mounts body model and fire point (with its guns) on `owner`; the shop rebuilds its truck so.
+    void SetUpTruck(Truck& owner);
+    /// Takes the body model named like truckType from the trucks pool and mounts it on the owner's
+    /// first child, then moves the owner's wheels onto its wheel models.
+    void PermanentSetUpTruck(Truck& owner);
+    /// Takes the fire point named like firePointType from the fire point pool, mounts it on the
+    /// owner, merges the body's own gun points into it and mounts the guns of firePointData.
+    void PermanentSetUpFirePoint(Truck& owner);
+    /// Gives guns, fire point and body model of `owner` back to their pools.
+    void ReturnObjectsToPool(Truck& owner);
 };
 
 } // namespace ih

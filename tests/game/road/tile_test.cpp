@@ -1,0 +1,215 @@
+#include "engine/core/AssetDatabase.h"
+#include "engine/core/Debug.h"
+#include "engine/core/EngineLoop.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/SceneManager.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/pools/ObjectPoolerBase.h"
+#include "game/road/PhysicalEnvironment.h"
+#include "game/road/PhysicalEnvironmentHolder.h"
+#include "game/road/RoadPoolerAssigner.h"
+#include "game/road/RoadTile.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace ih {
+namespace {
+
+class RoadTileTest : public ::testing::Test {
+protected:
+    RoadTile* tile = nullptr;
+    std::vector<GameObject*> scenery;
+
+    void SetUp() override {
+        AssetDatabase::SetRoot("assets");
+        LayerMask::LoadNames("assets/project.json");
+        SceneManager::CreateEmptyScene("test");
+        Debug::SetEchoToStderr(false);
+        Physics::SetGravity(Vec3(0));
+    }
+    void TearDown() override {
+        EngineLoop::Shutdown();
+        Physics::SetGravity(Vec3(0, -9.81f, 0));
+        Debug::SetEchoToStderr(true);
+    }
+    static void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            EngineLoop::RunFrame(1.0 / 30.0);
+    }
+    static GameObject* Child(const char* name, Transform* parent, const Vec3& at = Vec3(0)) {
+        GameObject* go = GameObject::Create(name);
+        go->transform()->SetParent(parent, false);
+        go->transform()->SetLocalPosition(at);
+        return go;
+    }
+    // A tile 100 m long whose trigger covers it, with three pieces of scenery switched off.
+    void BuildTile() {
+        GameObject* root = GameObject::Create("Tile");
+        auto* trigger = root->AddComponent<BoxCollider>();
+        trigger->SetSize(Vec3(20, 6, 100));
+        trigger->SetCenter(Vec3(0, 3, 50));
+        trigger->SetTrigger(true);
+        for (const char* n : {"HouseA", "HouseB", "Tower"}) {
+            GameObject* s = Child(n, root->transform(), Vec3(15, 0, 30));
+            s->SetActive(false);
+            scenery.push_back(s);
+        }
+        tile = root->AddComponent<RoadTile>();
+        for (GameObject* s : scenery)
+            tile->objects.push_back(s);
+    }
+    std::vector<bool> SceneryOn() const {
+        std::vector<bool> on;
+        for (GameObject* s : scenery)
+            on.push_back(s->activeSelf());
+        return on;
+    }
+    static Rigidbody* Driver(const char* tag, const Vec3& at) {
+        GameObject* go = GameObject::Create("Driver");
+        go->SetTag(tag);
+        go->transform()->SetPosition(at);
+        go->AddComponent<BoxCollider>()->SetSize(Vec3(2, 1, 4));
+        auto* body = go->AddComponent<Rigidbody>();
+        body->SetUseGravity(false);
+        return body;
+    }
+};
+
+TEST_F(RoadTileTest, ThePlayerDrivingThroughSwitchesTheSceneryOnAndOffOnePiecePerFrame) {
+    BuildTile();
+    Rigidbody* other = Driver("Untagged", Vec3(-5, 1, -10));
+    other->SetVelocity(Vec3(0, 0, 30));
+    Frames(20);
+    EXPECT_EQ(SceneryOn(), (std::vector<bool>{false, false, false})) << "only the player counts";
+
+    Rigidbody* player = Driver("Player", Vec3(5, 1, -3));
+    player->SetVelocity(Vec3(0, 0, 30));
+    // The switch starts inside the physics tick and goes on at the end of each frame, so the
+    // pieces come up in array order over more than one frame.
+    std::vector<int> onAfterFrame;
+    for (int i = 0; i < 10; ++i) {
+        Frames(1);
+        auto on = SceneryOn();
+        int count = int(std::count(on.begin(), on.end(), true));
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(on[size_t(k)], k < count) << "array order, frame " << i;
+        if (count > 0) onAfterFrame.push_back(count);
+    }
+    ASSERT_FALSE(onAfterFrame.empty());
+    EXPECT_LT(onAfterFrame.front(), 3) << "not all in one frame";
+    EXPECT_EQ(onAfterFrame.back(), 3);
+    for (size_t i = 1; i < onAfterFrame.size(); ++i)
+        EXPECT_LE(onAfterFrame[i] - onAfterFrame[i - 1], 1) << "one more per frame";
+
+    player->transform()->SetPosition(Vec3(5, 1, 120)); // out past the end
+    std::vector<int> offAfterFrame;
+    for (int i = 0; i < 10; ++i) {
+        Frames(1);
+        auto on = SceneryOn();
+        int off = int(std::count(on.begin(), on.end(), false));
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(on[size_t(k)], k >= off) << "array order, frame " << i;
+        if (off > 0) offAfterFrame.push_back(off);
+    }
+    ASSERT_FALSE(offAfterFrame.empty());
+    EXPECT_LT(offAfterFrame.front(), 3);
+    EXPECT_EQ(offAfterFrame.back(), 3);
+}
+
+TEST_F(RoadTileTest, EnteringAndLeavingBeforeTheSceneryIsUpRunsBothSwitchesSideBySide) {
+    BuildTile();
+    GameObject* playerObject = Driver("Player", Vec3(0, 100, 0))->gameObject();
+    auto* collider = playerObject->GetComponent<BoxCollider>();
+    tile->OnTriggerEnter(collider);
+    EXPECT_EQ(SceneryOn(), (std::vector<bool>{true, false, false})) << "the first piece at once";
+    tile->OnTriggerExit(collider);
+    EXPECT_EQ(SceneryOn(), (std::vector<bool>{false, false, false}));
+    Frames(1);
+    EXPECT_EQ(SceneryOn(), (std::vector<bool>{false, false, false})) << "each routine on its own piece";
+    Frames(3);
+    EXPECT_EQ(SceneryOn(), (std::vector<bool>{false, false, false})) << "the switch-off started last";
+}
+
+TEST_F(RoadTileTest, PropGroupsAreTheDirectChildrenOnceAndComeBackOnePerFrame) {
+    GameObject* root = GameObject::Create("Tile");
+    std::vector<PhysicalEnvironment*> props;
+    std::vector<GameObject*> groups;
+    auto group = [&](Transform* parent, const char* name, float z) {
+        GameObject* g = Child(name, parent, Vec3(0, 0, z));
+        GameObject* p = Child("Barrel", g->transform(), Vec3(2, 0, 0));
+        p->AddComponent<BoxCollider>();
+        p->AddComponent<Rigidbody>()->SetMass(20);
+        props.push_back(p->AddComponent<PhysicalEnvironment>());
+        g->AddComponent<PhysicalEnvironmentHolder>();
+        groups.push_back(g);
+        return g;
+    };
+    group(root->transform(), "GroupA", 10);
+    GameObject* b = group(root->transform(), "GroupB", 50);
+    GameObject* deep = Child("Deep", root->transform());
+    group(deep->transform(), "Nested", 80);
+    auto* tileComponent = root->AddComponent<RoadTile>();
+    ASSERT_EQ(tileComponent->environmentHolders.size(), 2u);
+    // Listed by hand as well: still reset once.
+    tileComponent->environmentHolders.clear();
+    tileComponent->environmentHolders.push_back(b->GetComponent<PhysicalEnvironmentHolder>());
+    tileComponent->Awake();
+    ASSERT_EQ(tileComponent->environmentHolders.size(), 2u);
+    EXPECT_EQ(tileComponent->environmentHolders[0].Get(), b->GetComponent<PhysicalEnvironmentHolder>());
+
+    for (auto* p : props)
+        p->transform()->SetLocalPosition(Vec3(7, 0, 7));
+    tileComponent->ResetPhysicalEnvironment();
+    EXPECT_EQ(props[1]->transform()->localPosition(), Vec3(2, 0, 0)) << "the first listed group at once";
+    EXPECT_EQ(props[0]->transform()->localPosition(), Vec3(7, 0, 7));
+    Frames(1);
+    EXPECT_EQ(props[0]->transform()->localPosition(), Vec3(2, 0, 0));
+    Frames(3);
+    EXPECT_EQ(props[2]->transform()->localPosition(), Vec3(7, 0, 7))
+        << "a group deeper down is not the tile's";
+    EXPECT_FLOAT_EQ(props[0]->_rigidbody->mass(), 22) << "created and reset once: authored + 2";
+    EXPECT_FLOAT_EQ(props[1]->_rigidbody->mass(), 22);
+    EXPECT_FLOAT_EQ(props[2]->_rigidbody->mass(), 21);
+}
+
+TEST(RoadPoolerAssignerTest, OnePoolPerTileSizedByShapeReplacingWhatWasThere) {
+    AssetDatabase::SetRoot("assets");
+    LayerMask::LoadNames("assets/project.json");
+    Debug::SetEchoToStderr(false);
+    RoadPoolerAssigner assigner;
+    assigner.roadPooler = std::make_shared<ObjectPoolerBase>();
+    assigner.roadPooler->pools.resize(3);
+    assigner.startTilesSize = 3;
+    assigner.middleTilesSize = 7;
+    assigner.endTilesSize = 0;
+    for (const char* n : {"TDR_Begin_1", "Desert_NoneRoad_Middle", "FromTownToDesert_DoubleRoad_End",
+                          "NoSuchTile", "Prop_Barrel"})
+        assigner.tilesToSetUP.push_back(TemplateRef{n});
+    std::vector<std::string> errors;
+    assigner.SetUpRoadPooler(errors);
+    Debug::SetEchoToStderr(true);
+
+    const auto& pools = assigner.roadPooler->pools;
+    ASSERT_EQ(pools.size(), 3u);
+    struct Expect {
+        const char* tag;
+        int size;
+    } expected[] = {
+        {"TDR_Begin_1", 3}, {"Desert_NoneRoad_Middle", 7}, {"FromTownToDesert_DoubleRoad_End", 1}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(pools[i].tag, expected[i].tag);
+        EXPECT_EQ(pools[i].prefab.name, expected[i].tag);
+        EXPECT_EQ(pools[i].size, expected[i].size) << expected[i].tag;
+    }
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("NoSuchTile"), std::string::npos);
+    EXPECT_NE(errors[1].find("Prop_Barrel"), std::string::npos);
+}
+
+} // namespace
+} // namespace ih

@@ -30,7 +30,9 @@ public:
     /// Real seconds the start view keeps OK hidden.
     static constexpr float kOkDelaySeconds = 2.f;
 
+    /// Confirms the view; its listeners are replaced by every Show.
     Handle<Button> okButton;
+    /// The result line; hidden in the start view.
     Handle<Text> totalRewardText;
     /// One row per task, in task order.
     std::vector<Handle<GameObject>> taskViewer;

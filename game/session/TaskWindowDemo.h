@@ -16,7 +16,9 @@ class TaskWindow;
 class TaskWindowDemo final : public Component {
     IH_COMPONENT(TaskWindowDemo)
 public:
+    /// The window shown (the scene's TaskWindow instance).
     Handle<TaskWindow> taskWindow;
+    /// The task set shown; reset each time the start view opens.
     std::shared_ptr<CurrentSessionTaskData> sessionTask;
     /// The session the result view reports: metres, enemies, seconds.
     int32_t traveledDistance = 2450;

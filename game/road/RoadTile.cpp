@@ -57,6 +57,12 @@ void RoadTile::ResetPhysicalEnvironment() {
     StartCoroutine(EnvironmentReset());
 }
 
+void RoadTile::SetUpPossibleTilesData() {
+    roadTileConfiguration.tileName = gameObject()->name();
+    if (NextRoadTileCapabilitiesHolder)
+        NextRoadTileCapabilitiesHolder->SetUpCapabilities(roadTileConfiguration);
+}
+
 Routine RoadTile::EnvironmentReset() {
     for (size_t i = 0; i < environmentHolders.size(); ++i) {
         if (PhysicalEnvironmentHolder* h = environmentHolders[i].Get()) h->ResetEnvironment();

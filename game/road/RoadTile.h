@@ -36,6 +36,9 @@ public:
     void ResetPhysicalEnvironment();
     /// The reset as a routine (the road handler starts it when it lays the tile).
     Routine EnvironmentReset();
+    /// Design time: names the configuration after the tile and adds the followers that the rules
+    /// allow among the configurations registered so far to the tile's transition data.
+    void SetUpPossibleTilesData();
 
 private:
     Routine SwitchObjects(bool on);

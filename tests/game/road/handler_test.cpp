@@ -131,7 +131,9 @@ TEST_F(RoadHandlerTest, EachTileIsOneThePreviousTileListsAndTheGridFollowsIt) {
         RoadTile* tile = road->previousRoadTile.Get();
         ASSERT_TRUE(tile);
         const std::string& name = tile->gameObject()->name();
-        if (n > 0) EXPECT_TRUE(Lists(previousList, name)) << name << " does not follow tile " << n - 1;
+        if (n > 0) {
+            EXPECT_TRUE(Lists(previousList, name)) << name << " does not follow tile " << n - 1;
+        }
         previousList = tile->NextRoadTileCapabilitiesHolder.get();
         // Nodes jump with the tile at once; row 0 sits at the front, column 0 towards +x.
         Vec3 p = tile->transform()->position();

@@ -12,6 +12,7 @@
 #include "game/road/PhysicalEnvironmentHolder.h"
 #include "game/road/RoadPoolerAssigner.h"
 #include "game/road/RoadTile.h"
+#include "game/road/RoadTileTransitionCapabilitiesData.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -175,6 +176,33 @@ TEST_F(RoadTileTest, PropGroupsAreTheDirectChildrenOnceAndComeBackOnePerFrame) {
     EXPECT_FLOAT_EQ(props[0]->_rigidbody->mass(), 22) << "created and reset once: authored + 2";
     EXPECT_FLOAT_EQ(props[1]->_rigidbody->mass(), 22);
     EXPECT_FLOAT_EQ(props[2]->_rigidbody->mass(), 21);
+}
+
+TEST_F(RoadTileTest, ATileSetsUpItsFollowersUnderItsOwnNameFromTheTilesKnownSoFar) {
+    RoadTileTransitionCapabilitiesData::ClearRegisteredConfigurations();
+    auto tile = [](const char* name, GameEnums::RoadShapeType shape) {
+        auto* t = GameObject::Create(name)->AddComponent<RoadTile>();
+        t->roadTileConfiguration.propsType = GameEnums::RoadPropsType::Town;
+        t->roadTileConfiguration.asphaltType = GameEnums::RoadAsphaltType::DoubleRoad;
+        t->roadTileConfiguration.shapeType = shape;
+        t->NextRoadTileCapabilitiesHolder = std::make_shared<RoadTileTransitionCapabilitiesData>();
+        return t;
+    };
+    RoadTile* start = tile("Town_DoubleRoad_Start", GameEnums::RoadShapeType::Start);
+    RoadTile* middle = tile("Town_DoubleRoad_Middle", GameEnums::RoadShapeType::Middle);
+    start->SetUpPossibleTilesData();
+    EXPECT_EQ(start->roadTileConfiguration.tileName, "Town_DoubleRoad_Start");
+    EXPECT_TRUE(start->NextRoadTileCapabilitiesHolder->PossibleTilesForThis.empty())
+        << "no Middle tile known yet";
+    middle->SetUpPossibleTilesData();
+    start->SetUpPossibleTilesData();
+    start->SetUpPossibleTilesData();
+    for (RoadTile* t : {start, middle}) {
+        const auto& list = t->NextRoadTileCapabilitiesHolder->PossibleTilesForThis;
+        ASSERT_EQ(list.size(), 1u) << t->gameObject()->name();
+        EXPECT_EQ(list[0].TileName, "Town_DoubleRoad_Middle");
+    }
+    RoadTileTransitionCapabilitiesData::ClearRegisteredConfigurations();
 }
 
 TEST(RoadPoolerAssignerTest, OnePoolPerTileSizedByShapeReplacingWhatWasThere) {

@@ -30,10 +30,12 @@ namespace ih {
 namespace {
 
 // The repository root: the first folder above the executable (or the working directory) that
-// holds assets/project.json. Keeps the game independent of where it is checked out.
+// holds assets/project.json, else the source tree this build was configured from (a build folder
+// outside the checkout). Nothing depends on where the repository sits.
 fs::path FindRoot() {
     std::error_code ec;
-    for (fs::path start : {fs::read_symlink("/proc/self/exe", ec).parent_path(), fs::current_path(ec)}) {
+    for (fs::path start : {fs::read_symlink("/proc/self/exe", ec).parent_path(), fs::current_path(ec),
+                           fs::path(IH_SOURCE_ROOT)}) {
         for (fs::path p = start; !p.empty(); p = p.parent_path()) {
             if (fs::exists(p / "assets" / "project.json", ec)) return p;
             if (p == p.parent_path()) break;

@@ -14,7 +14,8 @@ void PrepareAssets(const std::string& assetsDir) {
     std::string dir = assetsDir;
     if (dir.empty()) {
         std::error_code ec;
-        for (fs::path start : {fs::current_path(ec), fs::read_symlink("/proc/self/exe", ec).parent_path()})
+        for (fs::path start : {fs::current_path(ec), fs::read_symlink("/proc/self/exe", ec).parent_path(),
+                                fs::path(IH_SOURCE_ROOT)})
             for (fs::path p = start; !p.empty(); p = p.parent_path()) {
                 if (fs::exists(p / "assets" / "project.json", ec)) {
                     dir = (p / "assets").string();

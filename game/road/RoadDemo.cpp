@@ -38,6 +38,8 @@ void RoadDemo::Awake() {
             r["tiles_laid"] = road->tilesLaid();
             r["max_gap_m"] = road->maxGap();
             r["road_length_m"] = road->allSpawnedRoadLength;
+            r["tiles_reused"] = road->tilesReused();
+            if (road->tilesReused() > 0) r["min_reuse_behind_m"] = road->minReuseBehind();
         }
         r["props_knocked"] = PhysicalEnvironment::knockDownCount();
         r["paths_found"] = demo->pathsFound;

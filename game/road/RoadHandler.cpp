@@ -13,6 +13,7 @@
 #include "game/road/RoadLayout.h"
 #include "game/road/RoadTile.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ih {
@@ -89,6 +90,13 @@ GameObject* RoadHandler::TranslateGeneralRoad() {
     }
     RoadTile* tile = tileObject->GetComponent<RoadTile>();
     if (!tile) Debug::LogError("RoadHandler: road pool object '" + tileObject->name() + "' has no RoadTile");
+    if (tile && tile->hasBeenLaid) {
+        m_tilesReused++;
+        if (Rigidbody* body = player_rigidbody.Get())
+            m_minReuseBehind = std::min(
+                m_minReuseBehind, body->position().z - (tileObject->transform()->position().z + roadLength));
+    }
+    if (tile) tile->hasBeenLaid = true;
     previousRoadTile = tile;
     if (tile) tile->ResetPhysicalEnvironment();
 

@@ -6,6 +6,7 @@
 #include "engine/physics/Bounds.h"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 namespace ih {
@@ -59,12 +60,19 @@ public:
     int64_t tilesLaid() const { return m_tilesLaid; }
     /// Largest distance between the end of one laid tile and the start of the next, metres.
     float maxGap() const { return m_maxGap; }
+    /// Tiles laid again after an earlier use.
+    int64_t tilesReused() const { return m_tilesReused; }
+    /// How far behind the player, metres, the nearest reused tile ended when it was taken again
+    /// (infinity while none was reused); negative means a tile was pulled from under the player.
+    float minReuseBehind() const { return m_minReuseBehind; }
 
 private:
     Routine CheckRoutine();
     Routine BroadphaseRoutine();
 
     int64_t m_tilesLaid = 0;
+    int64_t m_tilesReused = 0;
+    float m_minReuseBehind = std::numeric_limits<float>::infinity();
     float m_maxGap = 0;
     bool m_hasLastEnd = false;
     float m_lastEndZ = 0;

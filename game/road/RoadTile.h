@@ -26,6 +26,8 @@ public:
     std::vector<Handle<GameObject>> objects;
     /// Prop groups: the authored ones, then the direct children that carry one.
     std::vector<Handle<PhysicalEnvironmentHolder>> environmentHolders;
+    /// Run time: the road has laid this clone before (it is being reused).
+    bool hasBeenLaid = false;
 
     void VisitFields(FieldVisitor& v) override;
     void Awake() override;

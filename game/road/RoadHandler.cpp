@@ -47,16 +47,17 @@ void RoadHandler::StartRoadHandle(Rigidbody* playerBody) {
         Debug::LogWarning("RoadHandler: playerPosCheckPeriod must be above 0; using 0.5 s");
         playerPosCheckPeriod = 0.5f;
     }
-    StartCoroutine(CheckRoutine());
+    StartCoroutine(CheckRoutine(++m_checkGeneration));
 }
 
-Routine RoadHandler::CheckRoutine() {
+Routine RoadHandler::CheckRoutine(uint32_t generation) {
     co_await WaitForSecondsRealtime{playerPosCheckPeriod};
+    if (generation != m_checkGeneration) co_return;
     if (Rigidbody* body = player_rigidbody.Get();
         body && RoadLayout::NeedsNewTile(body->position().z, allSpawnedRoadLength,
                                          distanceFromPlayerToMakeNewRoadComplex))
         MakeNewRoadComplex();
-    co_await ReplaceWith{CheckRoutine()};
+    co_await ReplaceWith{CheckRoutine(generation)};
 }
 
 void RoadHandler::MakeNewRoadComplex() {

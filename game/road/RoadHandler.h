@@ -47,7 +47,8 @@ public:
 
     /// The path grid that follows the road (call before StartRoadHandle).
     void InjectPathHandler(PathHandler* handler);
-    /// Starts the road checks for this player body; the first tile comes one period later.
+    /// Starts the road checks for this player body; the first tile comes one period later. A
+    /// second call changes the body and restarts the checks (never two at once).
     void StartRoadHandle(Rigidbody* playerBody);
     /// Lays one tile and moves the path grid onto it.
     void MakeNewRoadComplex();
@@ -67,9 +68,10 @@ public:
     float minReuseBehind() const { return m_minReuseBehind; }
 
 private:
-    Routine CheckRoutine();
+    Routine CheckRoutine(uint32_t generation);
     Routine BroadphaseRoutine();
 
+    uint32_t m_checkGeneration = 0; // a check of an older generation ends at its next wake-up
     int64_t m_tilesLaid = 0;
     int64_t m_tilesReused = 0;
     float m_minReuseBehind = std::numeric_limits<float>::infinity();

@@ -147,6 +147,15 @@ TEST_F(RoadHandlerTest, EachTileIsOneThePreviousTileListsAndTheGridFollowsIt) {
         EXPECT_FLOAT_EQ(end->position().z, newest.z + 200);
 }
 
+TEST_F(RoadHandlerTest, StartingTheRoadAgainKeepsOneCheckGoing) {
+    Build(AssetDatabase::Load<ObjectPoolerBase>("RoadPooler"));
+    PlacePlayer(100000);
+    Frames(5);
+    road->StartRoadHandle(player);
+    Frames(15 * 10 - 5);
+    EXPECT_EQ(road->tilesLaid(), 9) << "one tile per period, counted from the second start";
+}
+
 TEST_F(RoadHandlerTest, TheRoadStopsGrowingOnceItReachesFarEnoughAhead) {
     Build(AssetDatabase::Load<ObjectPoolerBase>("RoadPooler"));
     PlacePlayer(0);
@@ -156,6 +165,20 @@ TEST_F(RoadHandlerTest, TheRoadStopsGrowingOnceItReachesFarEnoughAhead) {
     Frames(15 * 10);
     EXPECT_EQ(laid.size(), 6u);
     EXPECT_FLOAT_EQ(road->allSpawnedRoadLength, 600);
+}
+
+TEST_F(RoadHandlerTest, TheShippedPoolsReuseATileOnlyWhenItIsFarBehindThePlayer) {
+    Build(AssetDatabase::Load<ObjectPoolerBase>("RoadPooler"));
+    // The player always just inside the threshold, so that every check lays a tile: the road
+    // comes round fastest this way.
+    for (int i = 0; i < 15 * 150; ++i) {
+        PlacePlayer(road->allSpawnedRoadLength - road->distanceFromPlayerToMakeNewRoadComplex + 1);
+        Frames(1);
+    }
+    EXPECT_EQ(road->tilesLaid(), 150);
+    ASSERT_GT(road->tilesReused(), 0);
+    EXPECT_GE(road->minReuseBehind(), 150.f) << "a reused tile must be out of sight behind the player";
+    EXPECT_FLOAT_EQ(road->maxGap(), 0);
 }
 
 // A small pool: the start tile twice and nothing else.

@@ -51,7 +51,7 @@ protected:
         Debug::SetEchoToStderr(true);
     }
 
-    void Build(std::shared_ptr<ObjectPoolerBase> pooler) {
+    void Build(std::shared_ptr<ObjectPoolerBase> pooler, bool realObstacles = false) {
         auto* holder = GameObject::Create("Holder")->AddComponent<ObjectPoolersHolder>();
         holder->RoadPooler = std::move(pooler);
         holder->RoadPooler->AwakePooler();
@@ -59,7 +59,8 @@ protected:
         GameObject* gridObject = GameObject::Create("PathGrid");
         grid = gridObject->AddComponent<PathHandler>();
         grid->gridOffset = Vec3(-10, 0, -50);
-        grid->SetObstacleQuery({});
+        grid->obstacleMask.value = LayerMask::GetMask({"Obstacle"});
+        if (!realObstacles) grid->SetObstacleQuery({});
         for (float x : {-6.f, 0.f, 6.f}) {
             GameObject* end = GameObject::Create("End");
             end->transform()->SetParent(gridObject->transform(), false);
@@ -145,6 +146,24 @@ TEST_F(RoadHandlerTest, EachTileIsOneThePreviousTileListsAndTheGridFollowsIt) {
     Vec3 newest = road->previousRoadTile->transform()->position();
     for (const auto& end : grid->pathsEndPoints)
         EXPECT_FLOAT_EQ(end->position().z, newest.z + 200);
+}
+
+TEST_F(RoadHandlerTest, TheGridOverANewTileSeesItsObstaclesButNotItsPropsOrTriggers) {
+    Build(AssetDatabase::Load<ObjectPoolerBase>("RoadPooler"), true);
+    PlacePlayer(-250); // -250 > 0 - 300 lays one tile, -250 > 100 - 300 no second
+    Frames(15 + 3);
+    ASSERT_EQ(road->tilesLaid(), 1);
+    Vec3 tile = road->previousRoadTile->transform()->position();
+    int blocked = 0, onTile = 0;
+    for (const Node& n : grid->nodes()) {
+        if (n.worldPosition.z < tile.z || n.worldPosition.z > tile.z + 100) continue;
+        onTile++;
+        blocked += n.walkable ? 0 : 1;
+    }
+    EXPECT_EQ(onTile, 10 * 25) << "the front quarter of the grid lies on the new tile";
+    EXPECT_GT(blocked, 0) << "the start tile's barriers";
+    EXPECT_LT(blocked, onTile / 10) << "props and the tile's trigger do not block";
+    EXPECT_TRUE(grid->FindPath(tile + Vec3(0, 0, 5), tile + Vec3(0, 0, 45)));
 }
 
 TEST_F(RoadHandlerTest, StartingTheRoadAgainKeepsOneCheckGoing) {

@@ -118,7 +118,8 @@ void Truck::Steering(float steeringForce) {
 void Truck::SetBoost(float force) {
     if (!_rigidbody || force == 0) return;
     for (RaycastWheel* w : drivingWheels) {
-        if (!w->IsGrounded()) continue;
+        // A wheel switched off for lack of a model keeps its last contact; it pushes nothing.
+        if (!w->IsGrounded() || !w->enabled()) continue;
         const float speed = CurrentSpeed();
         if ((force > 0 && speed < kForwardBoostLimit) || (force < 0 && speed > kBackwardBoostLimit))
             _rigidbody->AddForce(_transform->forward() * force, ForceMode::Acceleration);

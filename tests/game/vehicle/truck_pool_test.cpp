@@ -111,5 +111,59 @@ TEST_F(TruckPoolTest, MissingPoolsAndDataAreLoggedAndLeaveTheTruckInert) {
     EXPECT_EQ(Wheel(noData->frontWheels, 0)->motorTorque, 0.f);
 }
 
+TEST_F(TruckPoolTest, WithoutAFirePointPoolTheBodysOwnFirePointServesAndStaysWithTheBody) {
+    holder->TrucksFirePointPooler.reset();
+    Debug::ClearCapture();
+    Truck* truck = MakeTruck(DataFor(Model::RUBY, FirePointType::D_FPType));
+    ASSERT_TRUE(truck && truck->firePoint);
+    Transform* body = truck->transform()->GetChild(0)->GetChild(0);
+    EXPECT_EQ(truck->firePoint->gameObject(), body->gameObject());
+    const size_t bodies = Waiting(*holder->TrucksPooler);
+    truck->truckData()->ReturnObjectsToPool(*truck);
+    EXPECT_EQ(Waiting(*holder->TrucksPooler), bodies + 1) << "the body goes back to its own pool";
+    EXPECT_EQ(body->parent(), holder->TrucksPooler->parentInScene->transform());
+}
+
+TEST_F(TruckPoolTest, RewriteCopiesTheTruckAndResetGivesTheNewPlayersTruck) {
+    auto fpData = [] {
+        return std::static_pointer_cast<FirePointData>(
+            AssetDatabase::Load<FirePointData>("EnemyFirePointDataHeavy")->Clone());
+    };
+    TruckData source;
+    source.firePointData = fpData();
+    source.truckType = Model::ZIL;
+    source.firePointType = FirePointType::DCP_FPType;
+    source.driveType = GameEnums::DriveType::RearWheelDrive;
+    source.maxSteerAngle = 12;
+    source.maxMotorTorque = 99;
+    source.wheelSteeringSpeed = 0.1f;
+    source.maxTrucksCondition = 777;
+    TruckData target;
+    target.firePointData = fpData();
+    target.RewriteData(source);
+    EXPECT_EQ(target.truckType, Model::ZIL);
+    EXPECT_EQ(target.firePointType, FirePointType::DCP_FPType);
+    EXPECT_EQ(target.driveType, GameEnums::DriveType::RearWheelDrive);
+    EXPECT_EQ(target.maxTrucksCondition, 777.f);
+    // Not the guns, not the handling.
+    EXPECT_NE(target.firePointData, source.firePointData);
+    EXPECT_EQ(target.maxSteerAngle, 30.f);
+    EXPECT_EQ(target.maxMotorTorque, 450.f);
+    EXPECT_EQ(target.wheelSteeringSpeed, 0.7f);
+
+    target.ResetData();
+    EXPECT_EQ(target.truckType, Model::APACH);
+    EXPECT_EQ(target.firePointType, FirePointType::D_FPType);
+    EXPECT_EQ(target.driveType, GameEnums::DriveType::RearWheelDrive) << "kept";
+    const auto& configs = target.firePointData->gunsConfigurations;
+    ASSERT_EQ(configs.size(), 12u);
+    for (size_t i = 0; i < configs.size(); ++i)
+        EXPECT_EQ(configs[i].gunType, i < 4 ? GameEnums::Gun::TurretGun1_Level0 : GameEnums::Gun::None) << i;
+    TruckData bare; // no fire point data: reset leaves it at that
+    bare.truckType = Model::GMC;
+    bare.ResetData();
+    EXPECT_EQ(bare.truckType, Model::APACH);
+}
+
 } // namespace
 } // namespace ih::test

@@ -1,6 +1,11 @@
 #include "TruckWorld.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Text.h"
+#include "game/vehicle/SpeedKMH.h"
 
 #include <cmath>
 
@@ -273,6 +278,35 @@ TEST_F(TruckTest, EnginePitchFollowsTheSpeed) {
         truck->Moving(0);
         EXPECT_NEAR(truck->engineSoundSource->pitch, c.pitch, 1e-5f);
     }
+}
+
+TEST_F(TruckTest, SpeedReadOutWatchesTheClickedTruck) {
+    Truck* truck = MakeTruck(DataFor(Model::FLATNOSE, FirePointType::D_FPType), Vec3(0, 0.3f, 10));
+    ASSERT_TRUE(truck);
+    truck->gameObject()->SetName("Watched");
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->SetTag("MainCamera");
+    cam->AddComponent<Camera>();
+    cam->transform()->SetPosition(Vec3(0, 1.5f, -5));
+    cam->transform()->LookAt(Vec3(0, 1.5f, 10));
+    GameObject* readOut = GameObject::Create("SpeedKMH");
+    Text* text = readOut->AddComponent<Text>();
+    SpeedKMH* meter = readOut->AddComponent<SpeedKMH>();
+    meter->speedMeter = text;
+    Ticks(1);
+    meter->CustomUpdate();
+    EXPECT_EQ(text->text, "") << "nothing watched yet";
+
+    Input::Reset();
+    const Vec2 centre(float(Screen::width()) / 2, float(Screen::height()) / 2);
+    Input::PostMouseMove(centre);
+    Input::PostMouseButton(0, true);
+    Input::Update();
+    truck->rigidbody()->SetVelocity(Vec3(0, 0, -5));
+    meter->CustomUpdate();
+    EXPECT_EQ(meter->truck.Get(), truck);
+    EXPECT_EQ(text->text, "-18Watched");
+    Input::Reset();
 }
 
 } // namespace

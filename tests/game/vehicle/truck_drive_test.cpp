@@ -28,7 +28,8 @@ protected:
 // Every body on the real wheels, with the player's and the enemies' drive settings: boosted to
 // speed, then full steering one way and the other. None may tip beyond what the clamp holds.
 TEST_F(TruckDriveTest, EveryBodyStandsDrivesAndTurnsWithoutTipping) {
-    const char* datas[] = {"PlayerTruckData", "EnemyTruckDataLight", "EnemyTruckDataHeavy"};
+    const char* datas[] = {"PlayerTruckData", "EnemyTruckDataLight", "EnemyTruckDataMedium",
+                           "EnemyTruckDataHeavy"};
     for (const char* dataName : datas) {
         SCOPED_TRACE(dataName);
         std::vector<Truck*> trucks;

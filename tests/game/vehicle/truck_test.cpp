@@ -125,10 +125,12 @@ TEST_F(TruckTest, DriveTypeChoosesTheDrivenWheels) {
         Truck* truck = MakeTruck(DataFor(c.model, FirePointType::D_FPType, c.drive), Vec3(x += 8, 0.3f, 0));
         ASSERT_TRUE(truck);
         EXPECT_EQ(truck->drivingWheels.size(), c.driven);
-        if (c.drive == DriveType::FrontWheelDrive)
+        if (c.drive == DriveType::FrontWheelDrive) {
             EXPECT_EQ(truck->drivingWheels[0], Wheel(truck->frontWheels, 0));
-        if (c.drive == DriveType::AllWheelDrive)
+        }
+        if (c.drive == DriveType::AllWheelDrive) { // front wheels first, then the rear ones
             EXPECT_EQ(truck->drivingWheels[2], Wheel(truck->rearWheels, 0));
+        }
         for (auto* list : {&truck->frontWheels, &truck->rearWheels})
             for (auto& w : *list)
                 EXPECT_EQ(w.Get()->parentRigidbody.Get(), truck->rigidbody());

@@ -92,10 +92,10 @@ void DriveDemo::ShowTargetCondition() {
 void DriveDemo::Start() {
     s_figures = {};
     RunReport::SetSection("drive", [] {
-        return nlohmann::json{{"distance", s_figures.distance}, {"shots", s_figures.shots},
-                              {"hits", s_figures.hits},         {"defeated", s_figures.defeated},
-                              {"taps", s_figures.taps},         {"targeted", s_figures.targeted},
-                              {"speed_kmh", s_figures.speedKmh}};
+        return nlohmann::json{{"distance", s_figures.distance},  {"shots", s_figures.shots},
+                              {"hits", s_figures.hits},          {"defeated", s_figures.defeated},
+                              {"taps", s_figures.taps},          {"targeted", s_figures.targeted},
+                              {"speed_kmh", s_figures.speedKmh}, {"condition", s_figures.condition}};
     });
     PlayerHandler* ph = playerHandler.Get();
     InputHandler* ih = inputHandler.Get();
@@ -167,7 +167,10 @@ void DriveDemo::CustomUpdate() {
     s_figures.distance = z - m_startZ;
     s_figures.shots = WeaponStats::shots - m_startShots;
     s_figures.hits = WeaponStats::hits - m_startHits;
-    if (Truck* t = p->truck.Get()) s_figures.speedKmh = t->CurrentSpeed();
+    if (Truck* t = p->truck.Get()) {
+        s_figures.speedKmh = t->CurrentSpeed();
+        if (EntityCondition* c = t->trucksCondition.Get()) s_figures.condition = c->currentCondition();
+    }
     if (Text* text = readout.Get()) {
         char line[96];
         std::snprintf(line, sizeof line, "%.0f km/h   %.0f m   %d down", double(s_figures.speedKmh),

@@ -17,7 +17,8 @@ class Text;
 class TruckData;
 
 /// One drive demo run: metres driven along +z, projectiles fired and hits, dummies destroyed, the bot's
-/// taps and how many of them gave the player a target, and the last signed speed (km/h).
+/// taps and how many of them gave the player a target, the last signed speed (km/h) and the
+/// player truck's condition.
 struct DriveFigures {
     float distance = 0;
     uint64_t shots = 0;
@@ -26,6 +27,7 @@ struct DriveFigures {
     int taps = 0;
     int targeted = 0;
     float speedKmh = 0;
+    float condition = 0;
 };
 
 /// The driving demo: the chase's player, input and camera on a long flat strip with target

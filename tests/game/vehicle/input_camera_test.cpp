@@ -226,6 +226,20 @@ TEST_F(TouchAreasTest, MoveAreaTouchSteersAndFireAreaTouchTargets) {
     EXPECT_EQ(enemy->OnZeroCondition.count(), 3u);
 }
 
+TEST_F(TouchAreasTest, TwoFingersSteerAndTargetInTheSameFrame) {
+    const Vec2 ground(160, 120), aim(960, 360);
+    RaycastHit hit;
+    const Ray ray = cam->ScreenPointToRay(ground);
+    ASSERT_TRUE(Physics::Raycast(ray.origin, ray.direction, hit, 200, LayerMask::GetMask({"Ground"})));
+    const Vec3 onGround = cam->ScreenPointToRay(aim).GetPoint(29);
+    EntityCondition* enemy = MakeEnemy(Vec3(onGround.x, 1, onGround.z));
+    Input::PostPointerDown(4, ground);
+    Input::PostPointerDown(5, aim);
+    Frames(1);
+    EXPECT_NEAR(input->seekPointPosition.x, hit.point.x, 1e-3f);
+    EXPECT_EQ(player->FirstTrackingGroupsTarget->target_condition.Get(), enemy);
+}
+
 TEST_F(TouchAreasTest, PressesOnWidgetsDoNotReachTheScene) {
     const float before = input->seekPointPosition.x;
     // The brake button sits in the middle of the move area (a quarter across the screen).

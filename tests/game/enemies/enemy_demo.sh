@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Two minutes of the enemy demo without a window: enemies must come (at least three launches), the
+# player's turret must destroy at least one, and nothing but the known fire point message may log
+# an error.
+set -euo pipefail
+game="$1"
+out="$(mktemp -d)"
+trap 'rm -rf "$out"' EXIT
+fail() { echo "$1"; [ -f "$out/r.json" ] && cat "$out/r.json"; [ -f "$out/log.txt" ] && tail -20 "$out/log.txt"; exit 1; }
+
+"$game" --headless --scene EnemyDemo --seconds 120 --seed 7 --report "$out/r.json" --data-dir "$out/data" \
+    --log "$out/log.txt" || fail "the run failed"
+[ -f "$out/r.json" ] || fail "no report"
+section() { sed -n "/^  \"$1\": {/,/^  }/p" "$out/r.json"; }
+value() { section "$1" | sed -n "s/^ *\"$2\": \([-0-9.e+]*\),\{0,1\}$/\1/p"; }
+[ -n "$(section enemies)" ] || fail "the report has no enemies section"
+
+spawned="$(value enemies enemies_spawned)"
+defeated="$(value enemies defeated)"
+[ "${spawned:-0}" -ge 3 ] || fail "only ${spawned:-no} enemies spawned"
+[ "${defeated:-0}" -ge 1 ] || fail "no enemy was defeated"
+# Giving guns back also offers each gun point's pad to the guns pool, which refuses it with this
+# line; that belongs to the fire point set-up, not to the enemies. Every other error counts.
+known="$(grep -c '^\[error\] <color=red> PoolDictionary does not contain tag Pad </color>$' "$out/log.txt" || true)"
+others="$(grep '^\[error\]' "$out/log.txt" | grep -vc 'PoolDictionary does not contain tag Pad' || true)"
+[ "${others:-0}" -eq 0 ] || fail "$others errors logged"
+echo "ok: $spawned enemies spawned, $defeated defeated ($known pad returns refused)"

@@ -6,4 +6,4 @@ add_test(NAME e2e_showroom_click
          COMMAND showroom_click_check $<TARGET_FILE:ironhaul> ${CMAKE_CURRENT_SOURCE_DIR}/showroom_click.json
                  ${CMAKE_CURRENT_BINARY_DIR}
          WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
-set_tests_properties(e2e_showroom_click PROPERTIES SKIP_RETURN_CODE 77 LABELS "e2e;windowed" TIMEOUT 180)
+set_tests_properties(e2e_showroom_click PROPERTIES SKIP_RETURN_CODE 77 LABELS "e2e;windowed" RESOURCE_LOCK display TIMEOUT 180)

@@ -38,6 +38,19 @@ void InputHandler::SetUpControlsUI(const Controls& fromUi) {
     }
 }
 
+void InputHandler::OnDestroy() {
+    // Buttons that outlive the handler (another scene's UI holder) must not call into it.
+    if (Button* b = m_boundForward.Get()) {
+        b->onPress.RemoveListener<&InputHandler::StartForwardBoost>(this);
+        b->onRelease.RemoveListener<&InputHandler::StopForwardBoost>(this);
+    }
+    if (Button* b = m_boundBackward.Get()) {
+        b->onPress.RemoveListener<&InputHandler::StartBackwardBoost>(this);
+        b->onRelease.RemoveListener<&InputHandler::StopBackwardBoost>(this);
+    }
+    if (Button* b = m_boundBrake.Get()) b->onClick.RemoveListener(m_brakeListener);
+}
+
 void InputHandler::BindParkingBrake() {
     Button* b = controls.parkingBrake.Get();
     if (!b) return;

@@ -74,6 +74,7 @@ public:
     bool BackwardBoostHeld() const;
 
     void VisitFields(FieldVisitor& v) override;
+    void OnDestroy() override;
 
 private:
     Routine UpdateInputs();

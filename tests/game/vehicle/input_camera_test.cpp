@@ -148,6 +148,23 @@ TEST_F(InputTest, BoostButtonsAndKeysHoldTheBoosts) {
     }
 }
 
+TEST_F(InputTest, DestroyedHandlerLeavesTheButtonsAlone) {
+    Controls controls;
+    controls.forwardBoost = GameObject::Create("Forward")->AddComponent<Button>();
+    controls.backwardBoost = GameObject::Create("Backward")->AddComponent<Button>();
+    controls.parkingBrake = GameObject::Create("Brake")->AddComponent<Button>();
+    input->SetUpControlsUI(controls);
+    input->StartUpdateInputs();
+    EXPECT_EQ(controls.parkingBrake->onClick.listenerCount(), 1u);
+    GameObject::Destroy(input->gameObject());
+    Frames(1);
+    for (Button* b : {controls.forwardBoost.Get(), controls.backwardBoost.Get()}) {
+        EXPECT_EQ(b->onPress.listenerCount(), 0u);
+        EXPECT_EQ(b->onRelease.listenerCount(), 0u);
+    }
+    EXPECT_EQ(controls.parkingBrake->onClick.listenerCount(), 0u);
+}
+
 TEST_F(InputTest, HeldForwardBoostSpeedsTheTruckUp) {
     Frames(10); // settle on the ground
     input->StartUpdateInputs();

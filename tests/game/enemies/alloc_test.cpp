@@ -1,0 +1,85 @@
+// Counts heap allocations with a replaced global operator new: this binary holds only this test.
+// Only the plain form counts: the aligned form serves the physics allocator, whose contact
+// manifolds grow when two bodies touch for the first time (enemies bumping into each other), which
+// is the physics world's own business and not the enemies'.
+
+#include "EnemyWorld.h"
+
+#include "game/pathfinding/PathHandler.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+void* operator new(std::size_t n) {
+    g_allocations++;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t n, std::align_val_t a) {
+    std::size_t al = std::size_t(a);
+    if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+
+namespace ih::test {
+namespace {
+
+using EnemyAlloc = EnemyWorld;
+
+// Three enemies of both follow types chasing a moving body: driving states, sensors, paths,
+// their guns firing and the re-path passes allocate nothing per frame once they run.
+TEST_F(EnemyAlloc, ChasingAndShootingAllocatesNothingPerFrame) {
+    Rigidbody* target = MakeTarget(Vec3(0, 1, 40), Vec3(0, 0, 15));
+    GameObject* gridObject = GameObject::Create("PathGrid");
+    PathHandler* grid = gridObject->AddComponent<PathHandler>();
+    grid->gridOffset = Vec3(-10, 0, -50);
+    for (float x : {-6.f, 0.f, 6.f}) {
+        GameObject* end = GameObject::Create("End");
+        end->transform()->SetPosition(Vec3(x, 0, 200));
+        grid->pathsEndPoints.push_back(end->transform());
+    }
+    grid->CreateGrid(Vec3(0, 0, 100));
+    EnemyHandler* handler = GameObject::Create("Enemies")->AddComponent<EnemyHandler>();
+    handler->pathHandler = grid;
+    handler->player_rigidbody = target;
+    handler->distanceToDestroyEnemy = 500;
+    grid->InjectEnemyHandler(handler);
+    const char* kinds[] = {"EnemyLightPathFollow", "EnemyMediumPlayerFollow", "EnemyHeavyPathFollow"};
+    for (int i = 0; i < 3; ++i)
+        handler->SetUpEnemyAndLaunch(
+            holder->EnemyPooler->Spawn(kinds[i], Vec3(-6 + 6 * float(i), 0.3f, 10), Quat(1, 0, 0, 0)));
+    Frames(1);
+    // Stray shots between them must not end the chase.
+    for (const Handle<Enemy>& e : handler->CurrentSessionEnemies())
+        e->truck->trucksCondition->invincible = true;
+    handler->enemiesPositionsCheckPeriod = 1;
+    handler->StartCheckingEnemiesPositions(target);
+    Seconds(3); // warm-up: first volleys, projectile pools and lists at their working sizes
+    const long before = g_allocations.load();
+    for (int i = 0; i < 90; ++i) {
+        if (i % 30 == 0) handler->StartUpdateEnemiesPaths(grid);
+        Frames(1);
+    }
+    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(handler->CurrentSessionEnemiesCount(), 3);
+}
+
+} // namespace
+} // namespace ih::test

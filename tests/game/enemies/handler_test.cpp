@@ -146,6 +146,30 @@ TEST_F(Spawner, RePathGivesEnemyIItsOwnEndPointAndStopsWhereEndPointsRunOut) {
     EXPECT_EQ(fourth->path, &keep);
 }
 
+TEST_F(Spawner, APoolComingRoundToAnEnemyStillOutRelaunchesItWithoutLosingParts) {
+    auto pooler = Copy<ObjectPoolerBase>("EnemyPooler");
+    for (auto& pool : pooler->pools)
+        pool.size = 1;
+    pooler->AwakePooler();
+    auto waiting = [this] {
+        size_t n = 0;
+        for (const std::string& tag : holder->TrucksPooler->tags)
+            n += holder->TrucksPooler->FindQueue(tag)->size();
+        return n;
+    };
+    const size_t bodies = waiting();
+    for (int i = 0; i < 2; ++i)
+        handler->SetUpEnemyAndLaunch(
+            pooler->Spawn("EnemyLightPathFollow", Vec3(0, 0.3f, 80), Quat(1, 0, 0, 0)));
+    EXPECT_EQ(handler->CurrentSessionEnemiesCount(), 1);
+    EXPECT_EQ(handler->enemiesSpawned, 2);
+    Enemy* e = handler->CurrentSessionEnemies()[0].Get();
+    EXPECT_EQ(e->transform()->GetChild(0)->childCount(), 1); // one body mounted, not two
+    EXPECT_EQ(waiting(), bodies - 1);
+    e->ReturnObjectsToPool();
+    EXPECT_EQ(waiting(), bodies);
+}
+
 TEST_F(Spawner, GameOverDestroysEveryListedEnemyButTheInvincible) {
     Launch(3);
     Frames(1);

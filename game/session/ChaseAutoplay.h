@@ -1,0 +1,54 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+#include "engine/math/MathUtil.h"
+
+#include <array>
+#include <cstdint>
+
+namespace ih {
+
+class EnemyHandler;
+class InputHandler;
+
+/// The chase's bot for --autoplay (does nothing otherwise): it confirms the task window (both
+/// views), steers by tapping the move area where the ground ray lands on the road's freest lane,
+/// and taps enemies that show in the fire area. It only uses the screen, like a player.
+class ChaseAutoplay final : public Component {
+    IH_COMPONENT(ChaseAutoplay)
+public:
+    Handle<InputHandler> inputHandler;
+    Handle<EnemyHandler> enemyHandler;
+    /// What blocks a lane (barriers, props, roadblocks, enemy trucks).
+    LayerMask obstacleMask;
+    /// Lane centres across the road, world x, metres.
+    std::array<float, 5> lanes{-6, -3, 0, 3, 6};
+    /// How far ahead a lane is looked along, metres.
+    float lookAhead = 60;
+    /// Real seconds between two steering taps and between two target taps.
+    float steerPeriod = 0.4f;
+    float targetPeriod = 0.7f;
+
+    // Run-time figures (reports, tests).
+    int32_t okPresses = 0;
+    int32_t steerTaps = 0;
+    int32_t targetTaps = 0;
+
+    /// The lane with the longest free run ahead of `from` (the nearest to it among equals).
+    float FreestLane(const Vec3& from) const;
+
+    void VisitFields(FieldVisitor& v) override;
+    void Start() override;
+
+private:
+    Routine ConfirmWindows();
+    Routine Steer();
+    Routine PickTargets();
+    Routine Tap(int finger, Vec2 at);
+    /// A point of the move area whose ground ray lands nearest to world x `laneX`.
+    bool MoveAreaPointFor(float laneX, Vec2& out) const;
+};
+
+} // namespace ih

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The chase without a window. Two minutes of the bot: it confirms the task window, steers and picks
+# targets, so the truck must cover well over 500 m with no error logged. Then a run whose session
+# ends through the menu button after a minute (the same end as a game over): the save must hold
+# that session's distance record.
+set -euo pipefail
+game="$1"
+tool="$2"
+out="$(mktemp -d)"
+trap 'rm -rf "$out"' EXIT
+fail() { echo "$1"; [ -f "$out/r.json" ] && cat "$out/r.json"; [ -f "$out/log.txt" ] && tail -20 "$out/log.txt"; exit 1; }
+# The report is indented JSON, one key per line: read "key": value inside a top-level section.
+section() { sed -n "/^  \"$1\": {/,/^  }/p" "$out/r.json"; }
+value() { section "$1" | sed -n "s/^ *\"$2\": \([-0-9.e+A-Za-z\"]*\),\{0,1\}$/\1/p"; }
+
+"$game" --headless --seed 7 --scene GeneralGameState --autoplay --seconds 120 --report "$out/r.json" \
+    --data-dir "$out/data" --log "$out/log.txt" || fail "the run failed"
+[ -n "$(section session)" ] || fail "the report has no session section"
+distance="$(value session traveledDistance)"
+awk -v d="${distance:-0}" 'BEGIN { exit !(d > 500) }' || fail "only ${distance:-no} m driven"
+[ "$(value session taskWindowConfirmed)" = "true" ] || fail "the task window was not confirmed"
+[ -n "$(value session traveledTime)" ] || fail "no traveledTime"
+[ -n "$(value session defeatedEnemies)" ] || fail "no defeatedEnemies"
+[ -n "$(value session complexity)" ] || fail "no complexity"
+# Known fault outside the chase: giving an enemy's guns back to the pool also offers each gun
+# point's pad (not a gun) and logs this line. Every other error counts; drop the filter once the
+# fire point set-up leaves the pads alone.
+errors="$(grep '^\[error\]' "$out/log.txt" | grep -vc 'PoolDictionary does not contain tag Pad' || true)"
+[ "${errors:-1}" -eq 0 ] || fail "$errors errors logged"
+
+cat > "$out/menu.json" <<'JSON'
+[{"time": 60, "type": "click", "on": "ReturnToMenu"}]
+JSON
+rm -rf "$out/data"
+"$game" --headless --seed 7 --scene GeneralGameState --autoplay --seconds 65 --script "$out/menu.json" \
+    --report "$out/r.json" --data-dir "$out/data" --log "$out/log.txt" || fail "the menu-button run failed"
+[ -f "$out/data/player.data" ] || fail "the session's end wrote no player.data"
+"$tool" "$out/data/player.data" > "$out/dump.txt" || fail "player.data is not a readable player record"
+record="$(sed -n 's/^maxTraveledDistancePerSession //p' "$out/dump.txt")"
+total="$(sed -n 's/^totalTraveledDistance //p' "$out/dump.txt")"
+[ "${record:-0}" -gt 300 ] || fail "the saved distance record is ${record:-missing}"
+[ "$record" = "$total" ] || fail "record $record and total $total differ after one session"
+echo "ok: $distance m in two minutes; $record m saved after one minute"

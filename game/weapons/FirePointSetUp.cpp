@@ -55,6 +55,12 @@ void FirePointSetUp::PermanentSetUpFirePoint(const FirePointData& data, FirePoin
     }
 }
 
+static bool IsGun(const GameObject* go) {
+    for (auto& c : go->components())
+        if (dynamic_cast<const Gun*>(c.get())) return true;
+    return false;
+}
+
 void FirePointSetUp::ReturnObjectsToPool(FirePoint& owner) {
     ObjectPoolerBase* pool = GunsPool();
     if (!pool) return;
@@ -62,10 +68,11 @@ void FirePointSetUp::ReturnObjectsToPool(FirePoint& owner) {
         GameObject* location = point.gunsLocation.Get();
         if (!location) continue;
         Transform* t = location->transform();
-        // Backwards: each returned gun leaves the child list; one the pool refuses stays.
+        // Backwards: each returned gun leaves the child list. Only mounted guns go back; the
+        // point's own parts (its pad) were never the pool's.
         for (int i = t->childCount() - 1; i >= 0; --i) {
             GameObject* child = t->GetChild(i)->gameObject();
-            pool->ReturnToPool(child, child->name());
+            if (IsGun(child)) pool->ReturnToPool(child, child->name());
         }
     }
 }

@@ -19,9 +19,6 @@ spawned="$(value enemies enemies_spawned)"
 defeated="$(value enemies defeated)"
 [ "${spawned:-0}" -ge 3 ] || fail "only ${spawned:-no} enemies spawned"
 [ "${defeated:-0}" -ge 1 ] || fail "no enemy was defeated"
-# Giving guns back also offers each gun point's pad to the guns pool, which refuses it with this
-# line; that belongs to the fire point set-up, not to the enemies. Every other error counts.
-known="$(grep -c '^\[error\] <color=red> PoolDictionary does not contain tag Pad </color>$' "$out/log.txt" || true)"
-others="$(grep '^\[error\]' "$out/log.txt" | grep -vc 'PoolDictionary does not contain tag Pad' || true)"
-[ "${others:-0}" -eq 0 ] || fail "$others errors logged"
-echo "ok: $spawned enemies spawned, $defeated defeated ($known pad returns refused)"
+errors="$(grep -c '^\[error\]' "$out/log.txt" || true)"
+[ "${errors:-0}" -eq 0 ] || fail "$errors errors logged"
+echo "ok: $spawned enemies spawned, $defeated defeated"

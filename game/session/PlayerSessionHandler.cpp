@@ -222,6 +222,9 @@ void PlayerSessionHandler::ChangeCameraBehaviour() {
 void PlayerSessionHandler::Restart() {
     // Nothing is saved: the session's figures and task rewards are dropped.
     m_running = false;
+    // After an end the file holds this session's rewards and the run-time copy does not yet; the
+    // next chase must build on the file or its save would drop them.
+    if (m_ended) PlayerStaticRunTimeData::LoadData();
     asyncLoad = SceneManager::LoadSceneAsync(kChaseScene);
     asyncLoad->SetAllowSceneActivation(true);
 }
@@ -277,7 +280,12 @@ Routine PlayerSessionHandler::LoadNextSceneSoon() {
 }
 
 void PlayerSessionHandler::ActivateScene() {
-    if (asyncLoad) asyncLoad->SetAllowSceneActivation(true);
+    if (!asyncLoad) return;
+    // The menu reads the save back when it opens; a chase loaded in its place does it here, so
+    // that its own save builds on this session's rewards instead of dropping them.
+    if (asyncLoad->sceneName() == kChaseScene && !asyncLoad->allowSceneActivation())
+        PlayerStaticRunTimeData::LoadData();
+    asyncLoad->SetAllowSceneActivation(true);
 }
 
 } // namespace ih

@@ -123,8 +123,9 @@ TEST_F(ChaseSession, ComplexityIsJudgedOnlyWhenTheTruckConditionChanges) {
         bool conditionChanges;
         Complexity expected;
     } steps[] = {
-        {4999, true, Complexity::Low},      {5001, false, Complexity::Low},  {5001, true, Complexity::Medium},
-        {10000, false, Complexity::Medium}, {10000, true, Complexity::High}, {12000, false, Complexity::High},
+        {4999, true, Complexity::Low},    {5000, true, Complexity::Low},      {5001, false, Complexity::Low},
+        {5001, true, Complexity::Medium}, {10000, false, Complexity::Medium}, {10000, true, Complexity::High},
+        {12000, false, Complexity::High},
     };
     for (const auto& s : steps) {
         DriveTo(s.metres);
@@ -224,6 +225,41 @@ TEST_F(ChaseSession, GameOverAndReturnToMenuEndTheSessionAlike) {
         Frames(3);
         EXPECT_NE(PlayerSessionHandler::Live(), session);
         EXPECT_EQ(SceneManager::activeScene()->name(), "GeneralGameState"); // until the menu exists
+    }
+}
+
+TEST_F(ChaseSession, TheNextChaseBuildsOnTheSavedProgress) {
+    // Until the menu exists the result's OK (or a restart from the result) starts the chase again;
+    // the second session's save must keep the first one's rewards.
+    enum class Next { ResultOk, RestartAfterEnd };
+    for (Next next : {Next::ResultOk, Next::RestartAfterEnd}) {
+        SCOPED_TRACE(int(next));
+        fs::remove(PathOf("player.data"));
+        PlayerStaticRunTimeData::Clear();
+        PlayerStaticRunTimeData::playerTruckData = player;
+        PlayerStaticRunTimeData::customizationTruckData = shop;
+        player->firePointType = GameEnums::FirePointType::D_FPType;
+        ASSERT_TRUE(StartChase());
+        session->taskToSession = OneTask(GameEnums::TaskType::TravelDistance, 100000, 1);
+        DriveTo(300);
+        ui->otherUI.returnToMenuButton->Press();
+        Frames(3);
+        if (next == Next::ResultOk)
+            ui->windows.taskWindow->okButton->Press();
+        else
+            ui->otherUI.restartButton->Press();
+        Frames(4);
+        ASSERT_TRUE(StartChase());
+        session->taskToSession = OneTask(GameEnums::TaskType::TravelDistance, 100000, 1);
+        DriveTo(200);
+        session->BackToMainMenu();
+        auto saved = PlayerStaticDataHandler::LoadData();
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->totalTraveledDistance, 500);
+        EXPECT_EQ(saved->maxTraveledDistancePerSession, 300);
+        // D_FPType pays a coin and a point of experience per metre.
+        EXPECT_EQ(saved->coins, 500);
+        EXPECT_EQ(saved->experience, 500);
     }
 }
 

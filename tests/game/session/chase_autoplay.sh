@@ -22,10 +22,7 @@ awk -v d="${distance:-0}" 'BEGIN { exit !(d > 500) }' || fail "only ${distance:-
 [ -n "$(value session traveledTime)" ] || fail "no traveledTime"
 [ -n "$(value session defeatedEnemies)" ] || fail "no defeatedEnemies"
 [ -n "$(value session complexity)" ] || fail "no complexity"
-# Known fault outside the chase: giving an enemy's guns back to the pool also offers each gun
-# point's pad (not a gun) and logs this line. Every other error counts; drop the filter once the
-# fire point set-up leaves the pads alone.
-errors="$(grep '^\[error\]' "$out/log.txt" | grep -vc 'PoolDictionary does not contain tag Pad' || true)"
+errors="$(value log error)"
 [ "${errors:-1}" -eq 0 ] || fail "$errors errors logged"
 
 cat > "$out/menu.json" <<'JSON'

@@ -20,6 +20,7 @@
 #include "game/vehicle/PlayerHandler.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace ih {
 
@@ -44,6 +45,9 @@ void ChaseAutoplay::VisitFields(FieldVisitor& v) {
 
 void ChaseAutoplay::Start() {
     if (!RunOptions::Get().autoplay) return;
+    RunReport::SetSection("autoplay", [] {
+        return nlohmann::json{{"okPresses", okPresses}, {"steerTaps", steerTaps}, {"targetTaps", targetTaps}};
+    });
     StartCoroutine(ConfirmWindows());
     StartCoroutine(Steer());
     StartCoroutine(PickTargets());

@@ -31,10 +31,10 @@ public:
     float steerPeriod = 0.4f;
     float targetPeriod = 0.7f;
 
-    // Run-time figures (reports, tests).
-    int32_t okPresses = 0;
-    int32_t steerTaps = 0;
-    int32_t targetTaps = 0;
+    /// What the bot did in this process, over every chase it played (the "autoplay" report).
+    static inline int32_t okPresses = 0;
+    static inline int32_t steerTaps = 0;
+    static inline int32_t targetTaps = 0;
 
     /// The lane with the longest free run ahead of `from` (the nearest to it among equals).
     float FreestLane(const Vec3& from) const;

@@ -24,6 +24,9 @@ awk -v d="${distance:-0}" 'BEGIN { exit !(d > 500) }' || fail "only ${distance:-
 [ -n "$(value session complexity)" ] || fail "no complexity"
 errors="$(value log error)"
 [ "${errors:-1}" -eq 0 ] || fail "$errors errors logged"
+# The bot plays through the screen: it must have steered and picked targets with taps.
+[ "$(value autoplay steerTaps)" -gt 0 ] || fail "the bot never steered"
+[ "$(value autoplay targetTaps)" -gt 0 ] || fail "the bot never tapped a target"
 
 cat > "$out/menu.json" <<'JSON'
 [{"time": 60, "type": "click", "on": "ReturnToMenu"}]

@@ -24,6 +24,17 @@ namespace ih {
 
 IH_REGISTER_COMPONENT(ChaseGameStateHandler);
 
+namespace {
+Handle<EnemyHandler> s_enemies;
+int64_t s_lastSpawned = 0;
+
+// The handler goes with its scene; the count it reached stays readable until the next chase starts.
+int64_t EnemiesSpawnedInChase() {
+    if (EnemyHandler* h = s_enemies.Get()) s_lastSpawned = h->enemiesSpawned;
+    return s_lastSpawned;
+}
+} // namespace
+
 void ChaseGameStateHandler::VisitFields(FieldVisitor& v) {
     v.Field("roadHandler", roadHandler);
     v.Field("enemyHandler", enemyHandler);
@@ -81,6 +92,9 @@ bool ChaseGameStateHandler::StartGame() {
     road->InjectPathHandler(paths);
     paths->InjectEnemyHandler(enemies);
     enemies->InjectPathHandler(paths);
+    s_enemies = enemies;
+    s_lastSpawned = 0;
+    PlayerSessionHandler::EnemiesSpawnedCount = &EnemiesSpawnedInChase;
     // 6-7. The player truck exists from here on.
     players->CreatePlayer();
     players->CreateCamera();

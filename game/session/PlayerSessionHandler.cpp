@@ -57,6 +57,7 @@ void PlayerSessionHandler::Awake() {
             {"traveledDistance", s.traveledDistance},
             {"traveledTime", s.traveledTime},
             {"defeatedEnemies", s.defeatedEnemies},
+            {"enemies_spawned", EnemiesSpawnedCount ? EnemiesSpawnedCount() : int64_t(0)},
             {"traveledDistance_1Minute", s.traveledDistance_1Minute},
             {"complexity", EnumNames<GameEnums::SessionComplexity>::ToName(SessionComplexity)},
             {"taskWindowConfirmed", taskWindowConfirmed}};

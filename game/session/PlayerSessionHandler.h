@@ -45,6 +45,9 @@ public:
     static inline StaticHandler IncreaseDefeatedEnemiesCount = nullptr;
     /// Called when the condition of the player's first-group target changes; unset: nothing shown.
     static inline StaticHandler UpdateTargetConditionValue = nullptr;
+    /// Enemies launched so far in the chase that runs (the report's "enemies_spawned", >= 0); set
+    /// by the chase's start-up, which knows the enemy handler; unset: the report shows 0.
+    static inline int64_t (*EnemiesSpawnedCount)() = nullptr;
 
     /// The session's task set (shared asset; carries the session's run-time task state).
     std::shared_ptr<CurrentSessionTaskData> taskToSession;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The chase without a window. Two minutes of the bot: it confirms the task window, steers and picks
-# targets, so the truck must cover well over 500 m with no error logged. Then a run whose session
-# ends through the menu button after a minute (the same end as a game over): the save must hold
-# that session's distance record.
+# targets, so the truck must cover well over 500 m with no error logged. Five minutes of it must
+# see at least three enemies spawned and one defeated (the seed fixes the run). Then a run whose
+# session ends through the menu button after a minute (the same end as a game over): the save must
+# hold that session's distance record.
 set -euo pipefail
 game="$1"
 tool="$2"
@@ -28,6 +29,20 @@ errors="$(value log error)"
 [ "$(value autoplay steerTaps)" -gt 0 ] || fail "the bot never steered"
 [ "$(value autoplay targetTaps)" -gt 0 ] || fail "the bot never tapped a target"
 
+# Five minutes: the spawner keeps sending enemies from behind and the bot's fire must bring one
+# down, all without an error. Spawned counts every launch, so one truck retired and sent again
+# counts twice.
+rm -rf "$out/data"
+"$game" --headless --seed 7 --scene GeneralGameState --autoplay --seconds 300 --report "$out/r.json" \
+    --data-dir "$out/data" --log "$out/log.txt" || fail "the five-minute run failed"
+spawned="$(value session enemies_spawned)"
+defeated="$(value session defeatedEnemies)"
+[ "${spawned:-0}" -ge 3 ] || fail "only ${spawned:-no} enemies spawned in five minutes"
+[ "${defeated:-0}" -ge 1 ] || fail "no enemy defeated in five minutes"
+[ "$defeated" -le "$spawned" ] || fail "$defeated enemies defeated of $spawned spawned"
+errors="$(value log error)"
+[ "${errors:-1}" -eq 0 ] || fail "$errors errors logged in five minutes"
+
 cat > "$out/menu.json" <<'JSON'
 [{"time": 60, "type": "click", "on": "ReturnToMenu"}]
 JSON
@@ -40,4 +55,4 @@ record="$(sed -n 's/^maxTraveledDistancePerSession //p' "$out/dump.txt")"
 total="$(sed -n 's/^totalTraveledDistance //p' "$out/dump.txt")"
 [ "${record:-0}" -gt 300 ] || fail "the saved distance record is ${record:-missing}"
 [ "$record" = "$total" ] || fail "record $record and total $total differ after one session"
-echo "ok: $distance m in two minutes; $record m saved after one minute"
+echo "ok: $distance m in two minutes; $spawned enemies spawned and $defeated defeated in five; $record m saved after one minute"

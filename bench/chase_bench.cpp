@@ -1,0 +1,197 @@
+// The chase scene as a player meets it after the first minute: the GeneralGameState scene headless,
+// the bot driving and tapping targets, three enemy trucks out and in firing range and the guns of
+// both sides shooting. One iteration is one EngineLoop::RunFrame (physics and game logic); the
+// figure to read is the median thread CPU time per frame, since a few frames that spawn road
+// pieces or enemies would pull a mean up.
+#include "engine/core/Application.h"
+#include "engine/core/AssetDatabase.h"
+#include "engine/core/Debug.h"
+#include "engine/core/EngineLoop.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Random.h"
+#include "engine/core/RunReport.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/HeadlessPlatform.h"
+#include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyHandler.h"
+#include "game/framework/TargetData.h"
+#include "game/pools/ObjectPoolersHolder.h"
+#include "game/session/ChaseGameStateHandler.h"
+#include "game/vehicle/Player.h"
+#include "game/vehicle/PlayerHandler.h"
+#include "game/vehicle/Truck.h"
+#include "game/weapons/EntityCondition.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace ih {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kFrame = 1.0 / 30.0;
+// Game seconds the warm-up may take before the bench gives up on three firing enemies (the
+// spawner needs about 45 s for the third).
+constexpr double kWarmUpLimit = 150;
+constexpr int kMeasuredFrames = 900;
+// The spawner adds one enemy every 15 s while fewer than three are out, and the player's guns
+// destroy one in a few seconds, so the scene alone rarely has three at once. From here on the
+// bench launches one from the pool whenever fewer than three are listed and keeps the trucks from
+// dying (outside the timed part).
+constexpr double kTopUpFrom = 20;
+constexpr int kEnemies = 3;
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+// The repository root from the working directory upwards (the bench runs from the checkout).
+fs::path FindAssets() {
+    std::error_code ec;
+    for (fs::path p = fs::current_path(ec); !p.empty(); p = p.parent_path()) {
+        if (fs::exists(p / "assets" / "project.json", ec)) return p;
+        if (p == p.parent_path()) break;
+    }
+    return {};
+}
+
+EnemyHandler* ChaseEnemies() {
+    for (GameObject* root : SceneManager::activeScene()->rootObjects())
+        if (auto* chase = root->GetComponentInChildren<ChaseGameStateHandler>())
+            return chase->enemyHandler.Get();
+    return nullptr;
+}
+
+int FiringEnemies(const EnemyHandler& handler) {
+    Player* player = PlayerHandler::PlayerInstance.Get();
+    if (!player) return 0;
+    Vec3 at = player->transform()->position();
+    int n = 0;
+    for (const Handle<Enemy>& e : handler.CurrentSessionEnemies()) {
+        Enemy* enemy = e.Get();
+        if (enemy && enemy->launched() && enemy->gameObject()->activeInHierarchy() &&
+            glm::length(enemy->transform()->position() - at) < Enemy::kAttackDistance)
+            n++;
+    }
+    return n;
+}
+
+void Invincible(Truck* truck) {
+    if (EntityCondition* c = truck ? truck->trucksCondition.Get() : nullptr) c->invincible = true;
+}
+
+// Launches one enemy when fewer than three are listed, and keeps every truck whole so that the
+// frame measured stays the busy one (damage is still dealt and ignored; no game over ends it).
+void TopUpEnemies(EnemyHandler& handler) {
+    if (handler.CurrentSessionEnemiesCount() < kEnemies) handler.SpawnRandomEnemy();
+    for (const Handle<Enemy>& e : handler.CurrentSessionEnemies())
+        if (Enemy* enemy = e.Get()) Invincible(enemy->truck.Get());
+    if (Player* player = PlayerHandler::PlayerInstance.Get()) Invincible(player->truck.Get());
+}
+
+// Whether the player's tracking guns have an enemy to shoot at (the bot's tap gave them one).
+bool PlayerHasTarget() {
+    Player* p = PlayerHandler::PlayerInstance.Get();
+    return p && p->FirstTrackingGroupsTarget && p->FirstTrackingGroupsTarget->target_rigidbody.Get();
+}
+
+// Bullets and rockets out of the battle-unit pools (pooled objects switched on are in flight).
+int ProjectilesInFlight() {
+    ObjectPoolersHolder* holder = ObjectPoolersHolder::Instance();
+    if (!holder || !holder->BattleUnitPooler) return 0;
+    int n = 0;
+    for (const PoolQueue& q : holder->BattleUnitPooler->queues)
+        for (size_t i = 0; i < q.size(); ++i)
+            if (GameObject* go = q.At(i)) n += go->activeSelf();
+    return n;
+}
+
+void BM_ChaseFrame(benchmark::State& state) {
+    fs::path root = FindAssets();
+    if (root.empty()) {
+        state.SkipWithError("run from the repository: no assets/project.json above the working directory");
+        return;
+    }
+    fs::path data = fs::temp_directory_path() / "ih-chase-bench";
+    std::error_code ec;
+    fs::remove_all(data, ec);
+    Debug::SetEchoToStderr(false);
+    Debug::SetCaptureEnabled(false);
+    Application::SetAssetsPath((root / "assets").string());
+    AssetDatabase::SetRoot((root / "assets").string());
+    Settings::Load((root / "config" / "settings.json").string());
+    Application::SetPersistentDataPath(data.string());
+    Application::SetHeadless(true);
+    LayerMask::LoadNames((root / "assets" / "project.json").string());
+    Random::InitState(7);
+    RunOptions::Get().autoplay = true;
+    HeadlessPlatform platform;
+    std::string error;
+    platform.Open(error);
+
+    const uint64_t errorsBefore = Debug::count(LogLevel::Error);
+    EnemyHandler* enemies = nullptr;
+    if (SceneManager::LoadSceneNow("GeneralGameState")) {
+        while (Time::timeAsDouble() < kWarmUpLimit) {
+            EngineLoop::RunFrame(kFrame);
+            enemies = ChaseEnemies();
+            if (enemies && Time::timeAsDouble() > kTopUpFrom) TopUpEnemies(*enemies);
+            if (enemies && FiringEnemies(*enemies) >= 3 && ProjectilesInFlight() > 0) break;
+        }
+    }
+    if (!enemies) {
+        state.SkipWithError("the chase scene did not start");
+    } else {
+        // Two more seconds so the guns that just came into range fill the air.
+        for (int i = 0; i < 60; ++i)
+            EngineLoop::RunFrame(kFrame);
+        std::vector<double> cpuMs;
+        cpuMs.reserve(size_t(kMeasuredFrames));
+        long firing = 0, projectiles = 0, targeted = 0, samples = 0;
+        for (auto _ : state) {
+            double t0 = ThreadCpuSeconds();
+            EngineLoop::RunFrame(kFrame);
+            double t1 = ThreadCpuSeconds();
+            if (cpuMs.size() < cpuMs.capacity()) cpuMs.push_back((t1 - t0) * 1e3);
+            if (cpuMs.size() % 30 == 0) {
+                state.PauseTiming();
+                if ((enemies = ChaseEnemies())) {
+                    firing += FiringEnemies(*enemies);
+                    TopUpEnemies(*enemies);
+                }
+                projectiles += ProjectilesInFlight();
+                targeted += PlayerHasTarget();
+                samples++;
+                state.ResumeTiming();
+            }
+        }
+        std::sort(cpuMs.begin(), cpuMs.end());
+        state.counters["median_cpu_ms"] = cpuMs.empty() ? 0.0 : cpuMs[cpuMs.size() / 2];
+        state.counters["p90_cpu_ms"] = cpuMs.empty() ? 0.0 : cpuMs[cpuMs.size() * 9 / 10];
+        state.counters["enemies_firing"] = samples ? double(firing) / double(samples) : 0.0;
+        state.counters["player_targeting"] = samples ? double(targeted) / double(samples) : 0.0;
+        state.counters["projectiles"] = samples ? double(projectiles) / double(samples) : 0.0;
+        state.counters["warm_up_s"] = Time::timeAsDouble() - double(cpuMs.size()) * kFrame;
+        state.counters["errors"] = double(Debug::count(LogLevel::Error) - errorsBefore);
+    }
+    EngineLoop::Shutdown();
+    platform.Close();
+    RunOptions::Get().autoplay = false;
+    Debug::SetEchoToStderr(true);
+    fs::remove_all(data, ec);
+}
+BENCHMARK(BM_ChaseFrame)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace ih

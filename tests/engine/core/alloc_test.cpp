@@ -1,4 +1,5 @@
 // Counts heap allocations with a replaced global operator new: this binary holds only this test.
+#include "tests/support/CountingAllocator.h"
 #include "TestWorld.h"
 
 #include "engine/core/GameObject.h"
@@ -8,25 +9,6 @@
 #include <cstdlib>
 #include <new>
 
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    g_allocations++;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t n, std::align_val_t a) {
-    g_allocations++;
-    std::size_t al = std::size_t(a);
-    if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace ih {
 namespace {
@@ -56,9 +38,9 @@ TEST_F(AllocTest, StartingAndFinishingRoutinesInSteadyStateAllocatesNothing) {
         Frames(10);
     };
     for (int i = 0; i < 5; ++i) cycle(); // warm-up grows pools and lists
-    long before = g_allocations.load();
+    long before = ih::test::HeapAllocations();
     for (int i = 0; i < 20; ++i) cycle();
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(ih::test::HeapAllocations() - before, 0);
     EXPECT_GT(s->done, 4000);
 }
 

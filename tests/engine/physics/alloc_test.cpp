@@ -1,4 +1,5 @@
 // Counts heap allocations with a replaced global operator new: this binary holds only this test.
+#include "tests/support/CountingAllocator.h"
 #include "PhysicsWorldTest.h"
 
 #include "engine/physics/PhysicsAllocator.h"
@@ -7,33 +8,6 @@
 #include <cstdlib>
 #include <new>
 
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    g_allocations++;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t n, std::align_val_t a) {
-    g_allocations++;
-    std::size_t al = std::size_t(a);
-    if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 namespace ih::test {
 namespace {
@@ -42,11 +16,11 @@ using PhysicsAllocTest = PhysicsWorldTest;
 
 TEST_F(PhysicsAllocTest, BulletMemoryGoesThroughTheEngineHooks) {
     uint64_t before = PhysicsAllocator::stats().allocations;
-    long heapBefore = g_allocations.load();
+    long heapBefore = ih::test::HeapAllocations();
     BodyBox("box", Vec3(0), Vec3(1));
     Ticks(1);
     EXPECT_GT(PhysicsAllocator::stats().allocations, before);
-    EXPECT_GT(g_allocations.load(), heapBefore);
+    EXPECT_GT(ih::test::HeapAllocations(), heapBefore);
     EXPECT_GT(PhysicsAllocator::stats().liveBytes, 0u);
 }
 
@@ -87,11 +61,11 @@ TEST_F(PhysicsAllocTest, SteadyPlayAllocatesNothing) {
     };
     for (int i = 0; i < 10; ++i)
         cycle(); // warm-up: pools, pair caches and free lists grow
-    long before = g_allocations.load();
+    long before = ih::test::HeapAllocations();
     uint64_t heapBlocks = PhysicsAllocator::stats().heapBlocks;
     for (int i = 0; i < 20; ++i)
         cycle();
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(ih::test::HeapAllocations() - before, 0);
     EXPECT_EQ(PhysicsAllocator::stats().heapBlocks, heapBlocks);
     EXPECT_GT(zone->gameObject()->GetComponent<ContactLog>()->triggerEnters, 100);
     EXPECT_GT(bodies[0]->gameObject()->GetComponent<ContactLog>()->enters, 20);

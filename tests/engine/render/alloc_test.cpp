@@ -1,4 +1,5 @@
 // Counts heap allocations with a replaced global operator new: this binary holds only this test.
+#include "tests/support/CountingAllocator.h"
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/Debug.h"
 #include "engine/core/EngineLoop.h"
@@ -18,33 +19,6 @@
 // The replacements pair malloc with free themselves; inlining makes GCC think otherwise.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    g_allocations++;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t n, std::align_val_t a) {
-    g_allocations++;
-    std::size_t al = std::size_t(a);
-    if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 namespace ih {
 namespace {
@@ -73,7 +47,7 @@ TEST(RenderAllocTest, HeadlessShowroomFramesAllocateNothing) {
     EngineLoop::AddSystem(&player);
     for (int i = 0; i < 60; ++i)
         EngineLoop::RunFrame(1.0 / 30.0);
-    long before = g_allocations.load();
+    long before = ih::test::HeapAllocations();
     int particlesSeen = 0, touchesSeen = 0;
     for (int i = 0; i < 120; ++i) {
         EngineLoop::RunFrame(1.0 / 30.0);
@@ -81,7 +55,7 @@ TEST(RenderAllocTest, HeadlessShowroomFramesAllocateNothing) {
             particlesSeen += ps->particleCount();
         touchesSeen += Input::touchCount();
     }
-    long during = g_allocations.load() - before;
+    long during = ih::test::HeapAllocations() - before;
     EngineLoop::RemoveSystem(&player);
     EngineLoop::Shutdown();
     platform.Close();

@@ -1,4 +1,5 @@
 // Counts heap allocations with a replaced global operator new: this binary holds only this test.
+#include "tests/support/CountingAllocator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -15,33 +16,6 @@
 #include <cstdlib>
 #include <new>
 
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    g_allocations++;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t n, std::align_val_t a) {
-    g_allocations++;
-    std::size_t al = std::size_t(a);
-    if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 namespace ih::test {
 namespace {
@@ -129,9 +103,9 @@ TEST_F(UiAllocTest, SteadyPlayWithDrawingAllocatesNothing) {
     play(120); // warm-up: glyphs baked, lists grown to size
     ASSERT_GT(UiDrawList::Overlay().size(), 30u);
     int hitsBefore = tally->hits;
-    long before = g_allocations.load();
+    long before = ih::test::HeapAllocations();
     play(240);
-    long allocations = g_allocations.load() - before;
+    long allocations = ih::test::HeapAllocations() - before;
     EXPECT_EQ(allocations, 0);
     EXPECT_EQ(tally->hits - hitsBefore, 20);
     EXPECT_GT(slider->value, 0);

@@ -3,6 +3,7 @@
 // manifolds grow when two bodies touch for the first time (enemies bumping into each other), which
 // is the physics world's own business and not the enemies'.
 
+#include "tests/support/CountingAllocator.h"
 #include "EnemyWorld.h"
 
 #include "game/pathfinding/PathHandler.h"
@@ -11,32 +12,6 @@
 #include <cstdlib>
 #include <new>
 
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    g_allocations++;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t n, std::align_val_t a) {
-    std::size_t al = std::size_t(a);
-    if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 namespace ih::test {
 namespace {
@@ -72,12 +47,12 @@ TEST_F(EnemyAlloc, ChasingAndShootingAllocatesNothingPerFrame) {
     handler->enemiesPositionsCheckPeriod = 1;
     handler->StartCheckingEnemiesPositions(target);
     Seconds(3); // warm-up: first volleys, projectile pools and lists at their working sizes
-    const long before = g_allocations.load();
+    const long before = ih::test::PlainHeapAllocations();
     for (int i = 0; i < 90; ++i) {
         if (i % 30 == 0) handler->StartUpdateEnemiesPaths(grid);
         Frames(1);
     }
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(ih::test::PlainHeapAllocations() - before, 0);
     EXPECT_EQ(handler->CurrentSessionEnemiesCount(), 3);
 }
 

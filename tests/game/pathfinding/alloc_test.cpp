@@ -1,25 +1,11 @@
 // Counts heap allocations with a replaced global operator new: this binary holds only this test.
+#include "tests/support/CountingAllocator.h"
 #include "PathGridFixture.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    g_allocations++;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace ih {
 namespace {
@@ -43,10 +29,10 @@ TEST_F(PathAllocTest, SearchesAndGridMovesAllocateNothingAfterWarmUp) {
     };
     for (int i = 0; i < 3; ++i)
         cycle(); // warm-up: routine frames, scheduler lists
-    long before = g_allocations.load();
+    long before = ih::test::PlainHeapAllocations();
     for (int i = 0; i < 20; ++i)
         cycle();
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(ih::test::PlainHeapAllocations() - before, 0);
     EXPECT_GT(found, 1000);
 }
 

@@ -1,4 +1,5 @@
 // Counts heap allocations with a replaced global operator new: this binary holds only this test.
+#include "tests/support/CountingAllocator.h"
 #include "PoolWorld.h"
 
 #include "engine/core/TypeRegistry.h"
@@ -7,33 +8,6 @@
 #include <cstdlib>
 #include <new>
 
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    g_allocations++;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t n, std::align_val_t a) {
-    g_allocations++;
-    std::size_t al = std::size_t(a);
-    if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 namespace ih {
 IH_REGISTER_COMPONENT(test::PoolProbe);
@@ -60,9 +34,9 @@ TEST_F(PoolsAllocTest, SpawnsAndReturnsAfterAwakeningAllocateNothing) {
         }
     };
     play(500); // warm-up: the engine's own lists reach their working size
-    long before = g_allocations.load();
+    long before = ih::test::HeapAllocations();
     play(20000);
-    EXPECT_EQ(g_allocations.load() - before, 0);
+    EXPECT_EQ(ih::test::HeapAllocations() - before, 0);
     EXPECT_EQ(pooler->FindQueue(b)->size(), 8u);
     EXPECT_TRUE(Debug::captured().empty());
 }

@@ -1,4 +1,5 @@
 // Counts heap allocations with a replaced global operator new: this binary holds only this test.
+#include "tests/support/CountingAllocator.h"
 #include "PlayerWorld.h"
 
 #include "engine/input/InputSystem.h"
@@ -15,33 +16,6 @@
 #include <cstdlib>
 #include <new>
 
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    g_allocations++;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t n, std::align_val_t a) {
-    g_allocations++;
-    std::size_t al = std::size_t(a);
-    if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 namespace ih::test {
 namespace {
@@ -98,9 +72,9 @@ TEST_F(PlayerAllocTest, DrivingWithAFingerHeldOnATargetAllocatesNothingPerFrame)
     p->SetUpTargets(nullptr, GameEnums::TrackingGroup::FirstTrackingGroup);
     const uint64_t shots = WeaponStats::shots;
     const float z = p->transform()->position().z;
-    const long before = g_allocations.load();
+    const long before = ih::test::HeapAllocations();
     follow(120);
-    const long allocations = g_allocations.load() - before;
+    const long allocations = ih::test::HeapAllocations() - before;
     EXPECT_EQ(allocations, 0);
     EXPECT_GT(WeaponStats::shots, shots);              // it fired...
     EXPECT_GT(p->transform()->position().z, z + 40.f); // ...while driving

@@ -35,4 +35,26 @@ public:
     virtual void Fire() = 0;
 };
 
+/// The state every gun keeps behind the interface's accessors: its tuning, target record, angle
+/// limits and battle type. The three guns derive from this instead of each repeating it.
+class GunState : public Gun {
+public:
+    explicit GunState(GameEnums::BattleType initial) : m_battleType(initial) {}
+
+    const std::shared_ptr<GunData>& gunData() const override { return m_gunData; }
+    void SetGunData(std::shared_ptr<GunData> data) override { m_gunData = std::move(data); }
+    const std::shared_ptr<TargetData>& targetData() const override { return m_targetData; }
+    const std::shared_ptr<GunAnglesData>& allowableAngles() const override { return m_angles; }
+    void SetAllowableAngles(std::shared_ptr<GunAnglesData> a) override { m_angles = std::move(a); }
+    GameEnums::BattleType battleType() const override { return m_battleType; }
+    void SetBattleType(GameEnums::BattleType t) override { m_battleType = t; }
+    using Gun::SetGunData;
+
+protected:
+    std::shared_ptr<GunData> m_gunData;
+    std::shared_ptr<TargetData> m_targetData;
+    std::shared_ptr<GunAnglesData> m_angles;
+    GameEnums::BattleType m_battleType;
+};
+
 } // namespace ih

@@ -16,9 +16,11 @@ class ObjectPoolerBase;
 
 /// The rocket launcher: turns like the turret and launches one rocket per barrel at its target.
 /// Launchers of static rockets aim ahead of the target; homing rockets correct their own course.
-class RocketGun final : public Component, public Gun {
+class RocketGun final : public Component, public GunState {
     IH_COMPONENT(RocketGun)
 public:
+    RocketGun() : GunState(GameEnums::BattleType::Tracking) {}
+    using GunState::SetGunData;
     Handle<GameObject> head;
     Handle<GameObject> headHolder;
     std::vector<Handle<GameObject>> gunsBarrels;
@@ -35,14 +37,6 @@ public:
     /// A battle unit whose tag contains this flies straight, so the launcher leads the target.
     std::string staticRocketName = "RocketStatic";
 
-    const std::shared_ptr<GunData>& gunData() const override { return m_gunData; }
-    void SetGunData(std::shared_ptr<GunData> data) override { m_gunData = std::move(data); }
-    const std::shared_ptr<TargetData>& targetData() const override { return m_targetData; }
-    const std::shared_ptr<GunAnglesData>& allowableAngles() const override { return m_angles; }
-    void SetAllowableAngles(std::shared_ptr<GunAnglesData> a) override { m_angles = std::move(a); }
-    GameEnums::BattleType battleType() const override { return m_battleType; }
-    void SetBattleType(GameEnums::BattleType t) override { m_battleType = t; }
-
     void SetGunData(GameEnums::GunDataType gunDataType) override;
     void SetAnglesData(std::shared_ptr<GunAnglesData> anglesData) override;
     void SetTargetData(std::shared_ptr<TargetData> target) override;
@@ -56,10 +50,6 @@ public:
     void Awake() override;
 
 private:
-    std::shared_ptr<GunData> m_gunData;
-    std::shared_ptr<TargetData> m_targetData;
-    std::shared_ptr<GunAnglesData> m_angles;
-    GameEnums::BattleType m_battleType = GameEnums::BattleType::Tracking;
     Transform* m_head = nullptr;
     Transform* m_headHolder = nullptr;
     Transform* m_headHolderRoot = nullptr;

@@ -16,9 +16,11 @@ class ObjectPoolerBase;
 
 /// The turret: turns its head holder (yaw) and head (elevation) toward the target and fires
 /// volleys of bullets, one per barrel, with a spread from its gun data's curve.
-class TurretGun final : public Component, public Gun {
+class TurretGun final : public Component, public GunState {
     IH_COMPONENT(TurretGun)
 public:
+    TurretGun() : GunState(GameEnums::BattleType::Tracking) {}
+    using GunState::SetGunData;
     /// Added to the gun data's targeting speed (per second), authored per template.
     float targetingSpeedImprove = 0;
     /// Seconds taken off the pause between volleys, authored per template.
@@ -46,14 +48,6 @@ public:
     std::shared_ptr<ObjectPoolerBase> battleUnitPooler;
     AudioSource* turretShotSource = nullptr;
 
-    const std::shared_ptr<GunData>& gunData() const override { return m_gunData; }
-    void SetGunData(std::shared_ptr<GunData> data) override { m_gunData = std::move(data); }
-    const std::shared_ptr<TargetData>& targetData() const override { return m_targetData; }
-    const std::shared_ptr<GunAnglesData>& allowableAngles() const override { return m_angles; }
-    void SetAllowableAngles(std::shared_ptr<GunAnglesData> a) override { m_angles = std::move(a); }
-    GameEnums::BattleType battleType() const override { return m_battleType; }
-    void SetBattleType(GameEnums::BattleType t) override { m_battleType = t; }
-
     void SetGunData(GameEnums::GunDataType gunDataType) override;
     void SetAnglesData(std::shared_ptr<GunAnglesData> anglesData) override;
     void SetTargetData(std::shared_ptr<TargetData> target) override;
@@ -68,10 +62,6 @@ public:
     void Awake() override;
 
 private:
-    std::shared_ptr<GunData> m_gunData;
-    std::shared_ptr<TargetData> m_targetData;
-    std::shared_ptr<GunAnglesData> m_angles;
-    GameEnums::BattleType m_battleType = GameEnums::BattleType::Tracking;
     Transform* m_head = nullptr;
     Transform* m_headHolder = nullptr;
     Transform* m_headHolderRoot = nullptr;

@@ -1,5 +1,6 @@
 #include "engine/render/GlOverlayRenderer.h"
 
+#include "engine/render/GlInstancedQuad.h"
 #include "engine/render/ShaderSources.h"
 
 #include <epoxy/gl.h>
@@ -11,22 +12,10 @@ bool GlOverlayRenderer::Init(std::string& error) {
     m_uScreen = m_program.Uniform("uScreen");
     m_uTexture = m_program.Uniform("uTexture");
     const float corners[] = {0, 0, 1, 0, 0, 1, 1, 1};
-    glGenVertexArrays(1, &m_vao);
-    glBindVertexArray(m_vao);
-    glGenBuffers(1, &m_cornerBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, m_cornerBuffer);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-    glGenBuffers(1, &m_instanceBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, m_instanceBuffer);
-    for (GLuint a = 0; a < 5; ++a) {
-        glEnableVertexAttribArray(1 + a);
-        glVertexAttribPointer(1 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              reinterpret_cast<void*>(size_t(a) * 4 * sizeof(float)));
-        glVertexAttribDivisor(1 + a, 1);
-    }
-    glBindVertexArray(0);
+    const GlInstancedQuad quad = GlInstancedQuad::Create(corners, sizeof(Instance), 5);
+    m_vao = quad.vao;
+    m_cornerBuffer = quad.cornerBuffer;
+    m_instanceBuffer = quad.instanceBuffer;
     // Untextured runs still bind a valid texture, so samplers never read an incomplete one.
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &m_white);

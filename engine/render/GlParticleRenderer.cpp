@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/GlInstancedQuad.h"
 #include "engine/render/ShaderSources.h"
 
 #include <epoxy/gl.h>
@@ -19,22 +20,10 @@ bool GlParticleRenderer::Init(std::string& error) {
     m_uFogColor = m_program.Uniform("uFogColor");
     m_uAdditive = m_program.Uniform("uAdditive");
     const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
-    glGenVertexArrays(1, &m_vao);
-    glBindVertexArray(m_vao);
-    glGenBuffers(1, &m_cornerBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, m_cornerBuffer);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-    glGenBuffers(1, &m_instanceBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, m_instanceBuffer);
-    for (GLuint a = 0; a < 2; ++a) {
-        glEnableVertexAttribArray(1 + a);
-        glVertexAttribPointer(1 + a, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                              reinterpret_cast<void*>(size_t(a) * 4 * sizeof(float)));
-        glVertexAttribDivisor(1 + a, 1);
-    }
-    glBindVertexArray(0);
+    const GlInstancedQuad quad = GlInstancedQuad::Create(corners, sizeof(Instance), 2);
+    m_vao = quad.vao;
+    m_cornerBuffer = quad.cornerBuffer;
+    m_instanceBuffer = quad.instanceBuffer;
     m_alpha.reserve(1024);
     m_additive.reserve(1024);
     return true;

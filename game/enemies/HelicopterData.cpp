@@ -1,0 +1,100 @@
+#include "game/enemies/HelicopterData.h"
+
+#include "engine/core/Debug.h"
+#include "engine/core/FieldVisitor.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/TypeRegistry.h"
+#include "game/enemies/Helicopter.h"
+#include "game/pools/ObjectPoolersHolder.h"
+#include "game/weapons/FirePoint.h"
+#include "game/weapons/FirePointSetUp.h"
+
+#include <string>
+
+namespace ih {
+
+IH_REGISTER_ASSET(HelicopterData);
+
+namespace {
+constexpr const char* kEventTag = "Helicopter";
+
+ObjectPoolerBase* FirePointPool() {
+    ObjectPoolersHolder* holder = Data::objectPoolersHolder();
+    return holder ? holder->HelicoptersFirePointPooler.get() : nullptr;
+}
+ObjectPoolerBase* EventPool() {
+    ObjectPoolersHolder* holder = Data::objectPoolersHolder();
+    return holder ? holder->EventPooler.get() : nullptr;
+}
+} // namespace
+
+void HelicopterData::VisitFields(FieldVisitor& v) {
+    v.Field("firePointType", firePointType);
+    v.Field("firePointData", firePointData);
+    v.Field("zSpawnOffset", zSpawnOffset);
+    v.Field("maxCondition", maxCondition);
+    v.Field("offsetFromTarget", offsetFromTarget);
+}
+
+void HelicopterData::PermanentSetUpHelicopter(Helicopter& owner) {
+    const std::string_view tag = EnumToName(firePointType);
+    ObjectPoolerBase* pool = FirePointPool();
+    if (!pool) {
+        Debug::LogError("No helicopter fire point pool is awake; " + owner.gameObject()->name() +
+                        " gets no fire point");
+        return;
+    }
+    GameObject* fpObject = pool->PermanentSpawn(tag); // an unknown tag or an empty pool is logged
+    if (!fpObject) return;
+    FirePoint* fp = fpObject->GetComponent<FirePoint>();
+    if (!fp) {
+        Debug::LogError(std::string(tag) + " has no FirePoint; it goes back to its pool");
+        pool->ReturnToPool(fpObject, tag);
+        return;
+    }
+    fpObject->transform()->SetParent(owner.transform(), false);
+    fpObject->transform()->SetLocalPosition(Vec3(0));
+    fpObject->transform()->SetLocalRotation(Quat(1, 0, 0, 0));
+    owner.firePoint = fp;
+    if (firePointData)
+        FirePointSetUp::PermanentSetUpFirePoint(*firePointData, *fp);
+    else
+        fp->CreateFirePointsDictionaries();
+}
+
+void HelicopterData::ReturnFirePoint(Helicopter& owner) {
+    FirePoint* fp = owner.firePoint.Get();
+    owner.firePoint = nullptr;
+    // Only a fire point still mounted on this helicopter is its to give back.
+    if (!fp || fp->transform()->parent() != owner.transform()) return;
+    FirePointSetUp::ReturnObjectsToPool(*fp);
+    // The groups still list the returned guns; nothing may fire them before the next set-up.
+    fp->CreateFirePointsDictionaries();
+    // Under its object name: the clones carry the name of the pool they belong to.
+    if (ObjectPoolerBase* pool = FirePointPool())
+        pool->ReturnToPool(fp->gameObject(), fp->gameObject()->name());
+}
+
+void HelicopterData::ReturnObjectsToPool(Helicopter& owner) {
+    ReturnFirePoint(owner);
+    GameObject* self = owner.gameObject();
+    ObjectPoolerBase* pool = EventPool();
+    if (!pool) {
+        self->SetActive(false);
+        return;
+    }
+    // The generator takes events by cycling spawn, which leaves them in their queue; pushing the
+    // helicopter again would list it twice and grow the queue by one at every event.
+    if (const PoolQueue* queue = pool->FindQueue(kEventTag))
+        for (size_t i = 0; i < queue->size(); ++i)
+            if (queue->At(i) == self) {
+                GameObject* parent = pool->parentInScene.Get();
+                if (parent && self->transform()->parent() != parent->transform())
+                    self->transform()->SetParent(parent->transform());
+                self->SetActive(false);
+                return;
+            }
+    pool->ReturnToPool(self, kEventTag);
+}
+
+} // namespace ih

@@ -273,10 +273,11 @@ void CheckPoolers(const Content& content, Report& report) {
                 report.Error(file->path, field + ".prefab", "no template given");
             else if (!content.HasTemplate(pool.prefab.name))
                 report.Error(file->path, field + ".prefab", "no template named \"" + pool.prefab.name + "\"");
-            else if (pool.tag != pool.prefab.name)
+            else if (const Template* t = AssetDatabase::FindTemplate(pool.prefab.name);
+                     t && pool.tag != t->objectName())
                 report.Error(file->path, field + ".tag",
-                             "\"" + pool.tag + "\" differs from its template's name \"" + pool.prefab.name +
-                                 "\" (clones carry the template's name; run set-tags-as-prefabs-name)");
+                             "\"" + pool.tag + "\" differs from the name its template's clones carry \"" +
+                                 t->objectName() + "\" (run set-tags-as-prefabs-name)");
             if (pool.size < 1) report.Error(file->path, field + ".size", "must be at least 1");
             if (pool.weight < 10 || pool.weight > 100)
                 report.Error(file->path, field + ".weight",

@@ -187,7 +187,7 @@ GameObject* Instantiate(const Template* t, Transform* parent) {
     Scene* scene = parent ? parent->gameObject()->scene() : SceneManager::activeScene();
     GameObject* go = b.BuildTemplate(*t, parent, scene);
     if (!go) return nullptr;
-    go->SetName(t->name() + "(Clone)");
+    go->SetName(t->objectName() + "(Clone)");
     if (!Lifecycle::callbacksSuspended()) Lifecycle::Activate(go);
     return go;
 }

@@ -13,6 +13,13 @@ public:
     Template(std::string name, std::string path, nlohmann::json root)
         : m_name(std::move(name)), m_path(std::move(path)), m_root(std::move(root)) {}
     const std::string& name() const { return m_name; }
+    /// The name its clones carry: the root object's authored name, else the template's. Two
+    /// templates may thus build objects of one name (a fire point of the same type for trucks and
+    /// for roadblocks), each given back to its own pool under that name.
+    std::string objectName() const {
+        auto it = m_root.find("name");
+        return it != m_root.end() && it->is_string() ? it->get<std::string>() : m_name;
+    }
     const std::string& path() const { return m_path; }
     const nlohmann::json& root() const { return m_root; }
 
@@ -29,7 +36,7 @@ struct TemplateRef {
     explicit operator bool() const { return !name.empty(); }
 };
 
-/// Builds a new hierarchy from the template, named "<template name>(Clone)", under `parent` (or at
+/// Builds a new hierarchy from the template, named "<object name>(Clone)", under `parent` (or at
 /// the root of the active scene). Creation callbacks run during the clone, enable callbacks if the
 /// clone is active. Null when the template is null.
 GameObject* Instantiate(const Template* t, Transform* parent = nullptr);

@@ -148,11 +148,12 @@ GameObject* ObjectPoolerBase::SpawnWeightedRandom(const Vec3& position, const Qu
 
 int ObjectPoolerBase::SetTagsAsPrefabsName() {
     int changed = 0;
-    for (Pool& pool : pools)
-        if (!pool.prefab.name.empty() && pool.tag != pool.prefab.name) {
-            pool.tag = pool.prefab.name;
-            changed++;
-        }
+    for (Pool& pool : pools) {
+        const Template* t = pool.prefab ? pool.prefab.Get() : nullptr;
+        if (!t || pool.tag == t->objectName()) continue;
+        pool.tag = t->objectName();
+        changed++;
+    }
     return changed;
 }
 

@@ -19,7 +19,7 @@ class ObjectPoolerBase final : public Asset {
     IH_ASSET(ObjectPoolerBase)
 public:
     struct Pool {
-        /// The pool tag; expected to equal the template's name, which the clones carry.
+        /// The pool tag; expected to equal the name the template's clones carry (its root object's).
         std::string tag;
         TemplateRef prefab;
         /// Clones made at awakening; at least 1 for cycling spawns, and at least the most objects
@@ -65,7 +65,8 @@ public:
     /// Cycling spawn from a pool chosen by weight (the first pool has one extra chance in
     /// totalWeight + 1). Null for a pooler without pools.
     GameObject* SpawnWeightedRandom(const Vec3& position, const Quat& rotation);
-    /// Design time: sets every pool's tag to its template's name; returns how many changed.
+    /// Design time: sets every pool's tag to the name its template's clones carry; returns how
+    /// many changed.
     int SetTagsAsPrefabsName();
 
     /// The queue of a tag, or null (tests and tools).

@@ -5,6 +5,7 @@
 #include "engine/core/RunReport.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
@@ -12,12 +13,16 @@
 #include "engine/ui/RectTransform.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyHandler.h"
+#include "game/enemies/EventHandler.h"
+#include "game/enemies/RoadBlock.h"
 #include "game/framework/TargetData.h"
 #include "game/session/GeneralGameUIHolder.h"
 #include "game/session/TaskWindow.h"
 #include "game/vehicle/InputHandler.h"
 #include "game/vehicle/Player.h"
 #include "game/vehicle/PlayerHandler.h"
+#include "game/weapons/EntityCondition.h"
+#include "game/weapons/FirePoint.h"
 
 #include <cmath>
 #include <nlohmann/json.hpp>
@@ -28,7 +33,9 @@ IH_REGISTER_COMPONENT(ChaseAutoplay);
 
 namespace {
 // Finger ids of the bot, apart from the mouse and from each other.
-constexpr int kSteerFinger = 50, kTargetFinger = 51;
+constexpr int kSteerFinger = 50, kTargetFinger = 51, kBrakeFinger = 53;
+// A closed roadblock this far ahead draws all the fire: nothing else opens the road.
+constexpr float kRoadBlockFocus = 120;
 // Columns and rows of move-area points tried when looking for a lane.
 constexpr int kColumns = 8, kRows = 4;
 } // namespace
@@ -36,21 +43,28 @@ constexpr int kColumns = 8, kRows = 4;
 void ChaseAutoplay::VisitFields(FieldVisitor& v) {
     v.Field("inputHandler", inputHandler);
     v.Field("enemyHandler", enemyHandler);
+    v.Field("eventHandler", eventHandler);
     v.Field("obstacleMask", obstacleMask);
     v.Field("lanes", lanes);
     v.Field("lookAhead", lookAhead);
     v.Field("steerPeriod", steerPeriod);
     v.Field("targetPeriod", targetPeriod);
+    v.Field("brakeDistance", brakeDistance);
 }
 
 void ChaseAutoplay::Start() {
     if (!RunOptions::Get().autoplay) return;
     RunReport::SetSection("autoplay", [] {
-        return nlohmann::json{{"okPresses", okPresses}, {"steerTaps", steerTaps}, {"targetTaps", targetTaps}};
+        return nlohmann::json{{"okPresses", okPresses},
+                              {"steerTaps", steerTaps},
+                              {"targetTaps", targetTaps},
+                              {"brakeTaps", brakeTaps}};
     });
+    m_eventTargets.reserve(16);
     StartCoroutine(ConfirmWindows());
     StartCoroutine(Steer());
     StartCoroutine(PickTargets());
+    StartCoroutine(HoldAtRoadBlocks());
 }
 
 Routine ChaseAutoplay::Tap(int finger, Vec2 at) {
@@ -79,7 +93,9 @@ float ChaseAutoplay::FreestLane(const Vec3& from) const {
     float best = from.x, bestFree = -1;
     for (float x : lanes) {
         RaycastHit hit;
-        const Vec3 origin(x, 1, from.z + 4);
+        // From the truck itself (its own colliders are not in the mask): a nose pressed against a
+        // block must see it.
+        const Vec3 origin(x, 1, from.z);
         const float free = Physics::Raycast(origin, Vec3(0, 0, 1), hit, lookAhead, obstacleMask.value)
                                ? hit.distance
                                : lookAhead;
@@ -132,6 +148,24 @@ Routine ChaseAutoplay::Steer() {
     }
 }
 
+RoadBlock* ChaseAutoplay::ClosedRoadBlock() const {
+    EventHandler* events = eventHandler.Get();
+    Transform* last = events ? events->lastEvent.Get() : nullptr;
+    RoadBlock* block = last ? last->gameObject()->GetComponent<RoadBlock>() : nullptr;
+    return block && block->isActive() && block->firePoint ? block : nullptr;
+}
+
+void ChaseAutoplay::CollectEventTargets() {
+    m_eventTargets.clear();
+    EventHandler* events = eventHandler.Get();
+    Transform* last = events ? events->lastEvent.Get() : nullptr;
+    if (!last || !last->gameObject()->activeInHierarchy()) return;
+    last->gameObject()->GetComponentsInChildren<Rigidbody>(m_eventTargets);
+    std::erase_if(m_eventTargets, [](Rigidbody* b) {
+        return !b->gameObject()->activeInHierarchy() || !b->GetComponent<EntityCondition>();
+    });
+}
+
 Routine ChaseAutoplay::PickTargets() {
     for (;;) {
         co_await WaitForSecondsRealtime{targetPeriod};
@@ -144,26 +178,67 @@ Routine ChaseAutoplay::PickTargets() {
         const Rigidbody* current =
             p->FirstTrackingGroupsTarget ? p->FirstTrackingGroupsTarget->target_rigidbody.Get() : nullptr;
         const Vec3 at = p->transform()->position();
+        CollectEventTargets();
+        RoadBlock* block = ClosedRoadBlock();
+        const bool roadBlockAhead = block && block->transform()->position().z - at.z < kRoadBlockFocus;
         float best = 1e9f;
         Vec2 tap{0};
-        for (const Handle<Enemy>& h : enemies->CurrentSessionEnemies()) {
-            Enemy* e = h.Get();
-            if (!e || !e->gameObject()->activeInHierarchy()) continue;
-            // Stay on a live target: spread fire destroys nothing.
-            if (current && e->GetComponent<Rigidbody>() == current) {
+        // Stay on a live target: spread fire destroys nothing.
+        auto consider = [&](Rigidbody* body) {
+            if (best < 0) return;
+            if (current && body == current) {
                 best = -1;
-                break;
+                return;
             }
-            const Vec3 centre = e->transform()->position();
+            const Collider* shape = body->GetComponent<Collider>();
+            const Vec3 centre = body->transform()->TransformPoint(shape ? shape->center() : Vec3(0));
             const Vec3 s = cam->WorldToScreenPoint(centre);
             const float d = Math::Magnitude(centre - at);
-            if (s.z <= 0 || d >= best || !fire->ContainsScreenPoint(Vec2(s.x, s.y))) continue;
+            if (s.z <= 0 || d >= best || !fire->ContainsScreenPoint(Vec2(s.x, s.y))) return;
             best = d;
             tap = Vec2(s.x, s.y);
-        }
+        };
+        for (Rigidbody* body : m_eventTargets)
+            consider(body);
+        if (!roadBlockAhead)
+            for (const Handle<Enemy>& h : enemies->CurrentSessionEnemies()) {
+                Enemy* e = h.Get();
+                if (!e || !e->gameObject()->activeInHierarchy()) continue;
+                if (Rigidbody* body = e->GetComponent<Rigidbody>()) consider(body);
+            }
         if (best < 0 || best >= 1e9f) continue;
         targetTaps++;
         StartCoroutine(Tap(kTargetFinger, tap));
+    }
+}
+
+void ChaseAutoplay::Press(Handle<Button> button, int finger) {
+    Button* b = button.Get();
+    RectTransform* r = b ? b->GetComponent<RectTransform>() : nullptr;
+    if (!r || !b->gameObject()->activeInHierarchy()) return;
+    const UiRect rect = r->screenRect();
+    StartCoroutine(Tap(finger, Vec2(rect.x + rect.width / 2, rect.y + rect.height / 2)));
+}
+
+Routine ChaseAutoplay::HoldAtRoadBlocks() {
+    for (;;) {
+        co_await WaitForSecondsRealtime{0.1f};
+        Player* p = PlayerHandler::PlayerInstance.Get();
+        InputHandler* input = inputHandler.Get();
+        if (!p || !input) continue;
+        RoadBlock* block = ClosedRoadBlock();
+        if (!m_braking && block) {
+            const float ahead = block->transform()->position().z - p->transform()->position().z;
+            if (ahead > 0 && ahead < brakeDistance) {
+                m_braking = true;
+                brakeTaps++;
+                Press(input->controls.parkingBrake, kBrakeFinger);
+            }
+        } else if (m_braking && !block) {
+            // Open: one frame of forward boost lets go of the brake.
+            m_braking = false;
+            Press(input->controls.forwardBoost, kBrakeFinger);
+        }
     }
 }
 

@@ -7,20 +7,28 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace ih {
 
+class Button;
 class EnemyHandler;
+class EventHandler;
 class InputHandler;
+class RoadBlock;
+class Rigidbody;
 
 /// The chase's bot for --autoplay (does nothing otherwise): it confirms the task window (both
 /// views), steers by tapping the move area where the ground ray lands on the road's freest lane,
-/// and taps enemies that show in the fire area. It only uses the screen, like a player.
+/// taps enemies, helicopters and roadblock guns that show in the fire area, and pulls the parking
+/// brake before a closed roadblock (driving on once it opens). It only uses the screen, like a
+/// player.
 class ChaseAutoplay final : public Component {
     IH_COMPONENT(ChaseAutoplay)
 public:
     Handle<InputHandler> inputHandler;
     Handle<EnemyHandler> enemyHandler;
+    Handle<EventHandler> eventHandler;
     /// What blocks a lane (barriers, props, roadblocks, enemy trucks).
     LayerMask obstacleMask;
     /// Lane centres across the road, world x, metres.
@@ -30,11 +38,14 @@ public:
     /// Real seconds between two steering taps and between two target taps.
     float steerPeriod = 0.4f;
     float targetPeriod = 0.7f;
+    /// Metres before a closed roadblock at which the bot pulls the parking brake.
+    float brakeDistance = 70;
 
     /// What the bot did in this process, over every chase it played (the "autoplay" report).
     static inline int32_t okPresses = 0;
     static inline int32_t steerTaps = 0;
     static inline int32_t targetTaps = 0;
+    static inline int32_t brakeTaps = 0;
 
     /// The lane with the longest free run ahead of `from` (the nearest to it among equals).
     float FreestLane(const Vec3& from) const;
@@ -46,9 +57,20 @@ private:
     Routine ConfirmWindows();
     Routine Steer();
     Routine PickTargets();
+    Routine HoldAtRoadBlocks();
     Routine Tap(int finger, Vec2 at);
     /// A point of the move area whose ground ray lands nearest to world x `laneX`.
     bool MoveAreaPointFor(float laneX, Vec2& out) const;
+    /// The road event under way that is a closed roadblock, or null.
+    RoadBlock* ClosedRoadBlock() const;
+    /// Fills m_eventTargets with the live event's bodies that carry a condition (a helicopter, the
+    /// gun points of a roadblock).
+    void CollectEventTargets();
+    /// Taps the centre of a button.
+    void Press(Handle<Button> button, int finger);
+
+    std::vector<Rigidbody*> m_eventTargets;
+    bool m_braking = false;
 };
 
 } // namespace ih

@@ -7,6 +7,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/enemies/EnemyHandler.h"
+#include "game/enemies/EventHandler.h"
 #include "game/pathfinding/PathHandler.h"
 #include "game/pools/ObjectPoolersHolder.h"
 #include "game/road/RoadHandler.h"
@@ -33,6 +34,14 @@ int64_t EnemiesSpawnedInChase() {
     if (EnemyHandler* h = s_enemies.Get()) s_lastSpawned = h->enemiesSpawned;
     return s_lastSpawned;
 }
+
+Handle<EventHandler> s_events;
+std::map<std::string, int64_t> s_lastEvents;
+
+std::map<std::string, int64_t> RoadEventsInChase() {
+    if (EventHandler* h = s_events.Get()) s_lastEvents = h->EventsByKind();
+    return s_lastEvents;
+}
 } // namespace
 
 void ChaseGameStateHandler::VisitFields(FieldVisitor& v) {
@@ -41,6 +50,7 @@ void ChaseGameStateHandler::VisitFields(FieldVisitor& v) {
     v.Field("playerHandler", playerHandler);
     v.Field("inputHandler", inputHandler);
     v.Field("pathHandler", pathHandler);
+    v.Field("eventHandler", eventHandler);
     v.Field("currentSessionHandler", currentSessionHandler);
     v.Field("objectPoolersHolder", objectPoolersHolder);
 }
@@ -78,12 +88,13 @@ bool ChaseGameStateHandler::StartGame() {
     PlayerHandler* players = playerHandler.Get();
     InputHandler* input = inputHandler.Get();
     PathHandler* paths = pathHandler.Get();
+    EventHandler* events = eventHandler.Get();
     PlayerSessionHandler* session = currentSessionHandler.Get();
     ObjectPoolersHolder* pools = objectPoolersHolder.Get();
-    if (!road || !enemies || !players || !input || !paths || !session || !pools) {
+    if (!road || !enemies || !players || !input || !paths || !events || !session || !pools) {
         Debug::LogError("ChaseGameStateHandler on " + gameObject()->name() +
-                        " is missing a handler (road, enemy, player, input, path, session or poolers); "
-                        "the chase does not start");
+                        " is missing a handler (road, enemy, player, input, path, event, session or "
+                        "poolers); the chase does not start");
         return false;
     }
     // 1-5.
@@ -95,6 +106,9 @@ bool ChaseGameStateHandler::StartGame() {
     s_enemies = enemies;
     s_lastSpawned = 0;
     PlayerSessionHandler::EnemiesSpawnedCount = &EnemiesSpawnedInChase;
+    s_events = events;
+    s_lastEvents.clear();
+    PlayerSessionHandler::RoadEventsByKind = &RoadEventsInChase;
     // 6-7. The player truck exists from here on.
     players->CreatePlayer();
     players->CreateCamera();
@@ -108,8 +122,8 @@ bool ChaseGameStateHandler::StartGame() {
     road->StartRoadHandle(body);
     enemies->StartCheckingEnemiesPositions(body);
     enemies->StartSpawnRandomEnemyEveryPeriod(body);
-    // 12. Road events (helicopters, roadblocks, stone blockages) start their distance checks here
-    // with the player's position and body once their handler exists.
+    // 12.
+    events->StartCheckDistance(body->position(), body);
     // 13-15.
     players->StartUpdateCamera();
     input->StartUpdateInputs();

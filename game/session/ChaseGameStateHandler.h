@@ -5,6 +5,7 @@
 namespace ih {
 
 class EnemyHandler;
+class EventHandler;
 class InputHandler;
 class ObjectPoolersHolder;
 class PathHandler;
@@ -14,7 +15,8 @@ class RoadHandler;
 
 /// The chase scene's entry point: once every component of the scene exists it wires the scene's
 /// handlers together and starts them in a fixed order (pools, controls, road and path grid, enemy
-/// handler, player and camera, grid, road streaming, enemies, camera and input, the session's
+/// handler, player and camera, grid, road streaming, enemies, road events, camera and input, the
+/// session's
 /// tasks), then holds back advert requests for the chase.
 class ChaseGameStateHandler final : public Component {
     IH_COMPONENT(ChaseGameStateHandler)
@@ -24,7 +26,7 @@ public:
     Handle<PlayerHandler> playerHandler;
     Handle<InputHandler> inputHandler;
     Handle<PathHandler> pathHandler;
-    // The road-event handler joins here (between the enemies and the camera) once it exists.
+    Handle<EventHandler> eventHandler;
     Handle<PlayerSessionHandler> currentSessionHandler;
     Handle<ObjectPoolersHolder> objectPoolersHolder;
 

@@ -58,6 +58,7 @@ void PlayerSessionHandler::Awake() {
             {"traveledTime", s.traveledTime},
             {"defeatedEnemies", s.defeatedEnemies},
             {"enemies_spawned", EnemiesSpawnedCount ? EnemiesSpawnedCount() : int64_t(0)},
+            {"events", RoadEventsByKind ? RoadEventsByKind() : std::map<std::string, int64_t>{}},
             {"traveledDistance_1Minute", s.traveledDistance_1Minute},
             {"complexity", EnumNames<GameEnums::SessionComplexity>::ToName(SessionComplexity)},
             {"taskWindowConfirmed", taskWindowConfirmed}};

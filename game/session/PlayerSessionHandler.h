@@ -7,7 +7,9 @@
 #include "game/session/PlayerSessionData.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace ih {
 
@@ -48,6 +50,9 @@ public:
     /// Enemies launched so far in the chase that runs (the report's "enemies_spawned", >= 0); set
     /// by the chase's start-up, which knows the enemy handler; unset: the report shows 0.
     static inline int64_t (*EnemiesSpawnedCount)() = nullptr;
+    /// Road events generated so far in the chase that runs, by kind (the report's "events"); set
+    /// by the chase's start-up; unset: none.
+    static inline std::map<std::string, int64_t> (*RoadEventsByKind)() = nullptr;
 
     /// The session's task set (shared asset; carries the session's run-time task state).
     std::shared_ptr<CurrentSessionTaskData> taskToSession;

@@ -21,11 +21,11 @@ protected:
     GameObject* Clone(const char* name) { return Instantiate(AssetDatabase::FindTemplate(name)); }
 };
 
-TEST_F(TemplateTest, CloneIsNamedAfterTheTemplateAndResolvesItsOwnReferences) {
+TEST_F(TemplateTest, CloneIsNamedAfterItsRootAndResolvesItsOwnReferences) {
     GameObject* a = Clone("Cart");
     GameObject* b = Clone("Cart");
     ASSERT_TRUE(a && b);
-    EXPECT_EQ(a->name(), "Cart(Clone)");
+    EXPECT_EQ(a->name(), "CartRoot(Clone)");
     EXPECT_EQ(a->tag(), "Player");
     auto* pa = a->GetComponent<Probe>();
     auto* pb = b->GetComponent<Probe>();
@@ -35,6 +35,19 @@ TEST_F(TemplateTest, CloneIsNamedAfterTheTemplateAndResolvesItsOwnReferences) {
     ASSERT_TRUE(pa->data);
     EXPECT_EQ(pa->data->value, 42);
     EXPECT_EQ(pa->data, pb->data) << "data assets are shared";
+}
+
+TEST_F(TemplateTest, ClonesCarryTheRootObjectsNameElseTheTemplatesName) {
+    // Two templates may build objects of one name, so that each pool gets its own back by name.
+    struct Case {
+        const char* templateName;
+        const char* cloneName;
+    } cases[] = {{"Wheel", "Wheel(Clone)"}, {"SpareWheel", "Wheel(Clone)"}, {"Unnamed", "Unnamed(Clone)"}};
+    for (const Case& c : cases) {
+        GameObject* go = Clone(c.templateName);
+        ASSERT_TRUE(go) << c.templateName;
+        EXPECT_EQ(go->name(), c.cloneName) << c.templateName;
+    }
 }
 
 TEST_F(TemplateTest, NestedInstancesTakeOverrides) {

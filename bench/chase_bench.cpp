@@ -2,7 +2,9 @@
 // the bot driving and tapping targets, three enemy trucks out and in firing range and the guns of
 // both sides shooting. One iteration is one EngineLoop::RunFrame (physics and game logic); the
 // figure to read is the median thread CPU time per frame, since a few frames that spawn road
-// pieces or enemies would pull a mean up.
+// pieces or enemies would pull a mean up. The second case adds the two road events that shoot: a
+// helicopter on the player's tail and a woken roadblock ahead of him, both kept up for the whole
+// measurement.
 #include "engine/core/Application.h"
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/Debug.h"
@@ -13,10 +15,14 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyHandler.h"
+#include "game/enemies/Helicopter.h"
+#include "game/enemies/RoadBlock.h"
+#include "game/enemies/RoadBlockData.h"
 #include "game/framework/TargetData.h"
 #include "game/pools/ObjectPoolersHolder.h"
 #include "game/session/ChaseGameStateHandler.h"
@@ -24,6 +30,7 @@
 #include "game/vehicle/PlayerHandler.h"
 #include "game/vehicle/Truck.h"
 #include "game/weapons/EntityCondition.h"
+#include "game/weapons/FirePoint.h"
 
 #include <benchmark/benchmark.h>
 
@@ -117,7 +124,49 @@ int ProjectilesInFlight() {
     return n;
 }
 
+// The road events of the second case, taken from the event pool the way the generator does.
+struct ShootingEvents {
+    Handle<Helicopter> helicopter;
+    Handle<RoadBlock> roadBlock;
+};
+
+// Keeps a helicopter after the player and a woken roadblock 60..160 m ahead of him, neither of
+// which can be destroyed (their guns fire; their damage is ignored).
+void KeepEventsUp(ShootingEvents& events) {
+    ObjectPoolersHolder* holder = ObjectPoolersHolder::Instance();
+    Player* player = PlayerHandler::PlayerInstance.Get();
+    if (!holder || !holder->EventPooler || !player) return;
+    const Vec3 at = player->transform()->position();
+    Helicopter* heli = events.helicopter.Get();
+    if (!heli || !heli->isActive()) {
+        GameObject* go = holder->EventPooler->Spawn("Helicopter", Vec3(0), Quat(1, 0, 0, 0));
+        heli = go ? go->GetComponent<Helicopter>() : nullptr;
+        if (heli) heli->AwakeEvent(at);
+        events.helicopter = heli;
+    }
+    if (heli)
+        if (auto* c = heli->GetComponent<EntityCondition>()) c->invincible = true;
+    RoadBlock* block = events.roadBlock.Get();
+    const float ahead = block && block->isActive() ? block->transform()->position().z - at.z : -1;
+    if (ahead < 60 || ahead > 200) {
+        if (!block) {
+            GameObject* go = holder->EventPooler->Spawn("RoadBlock", Vec3(0), Quat(1, 0, 0, 0));
+            block = go ? go->GetComponent<RoadBlock>() : nullptr;
+            events.roadBlock = block;
+        }
+        if (!block || !block->roadBlockData) return;
+        block->AwakeEvent(at + Vec3(0, 0, 160 - float(block->roadBlockData->zSpawnOffset)));
+        // As if the player had driven into its trigger.
+        if (Collider* c = player->GetComponentInChildren<Collider>()) block->OnTriggerEnter(c);
+    }
+    if (FirePoint* fp = block->firePoint.Get())
+        for (GunPoint& point : fp->gunsPoints)
+            if (GameObject* location = point.gunsLocation.Get())
+                if (auto* c = location->GetComponent<EntityCondition>()) c->invincible = true;
+}
+
 void BM_ChaseFrame(benchmark::State& state) {
+    const bool withEvents = state.range(0) != 0;
     fs::path root = FindAssets();
     if (root.empty()) {
         state.SkipWithError("run from the repository: no assets/project.json above the working directory");
@@ -156,9 +205,15 @@ void BM_ChaseFrame(benchmark::State& state) {
         // Two more seconds so the guns that just came into range fill the air.
         for (int i = 0; i < 60; ++i)
             EngineLoop::RunFrame(kFrame);
+        ShootingEvents events;
+        if (withEvents) {
+            KeepEventsUp(events);
+            for (int i = 0; i < 60; ++i)
+                EngineLoop::RunFrame(kFrame);
+        }
         std::vector<double> cpuMs;
         cpuMs.reserve(size_t(kMeasuredFrames));
-        long firing = 0, projectiles = 0, targeted = 0, samples = 0;
+        long firing = 0, projectiles = 0, targeted = 0, samples = 0, eventsShooting = 0;
         for (auto _ : state) {
             double t0 = ThreadCpuSeconds();
             EngineLoop::RunFrame(kFrame);
@@ -169,6 +224,12 @@ void BM_ChaseFrame(benchmark::State& state) {
                 if ((enemies = ChaseEnemies())) {
                     firing += FiringEnemies(*enemies);
                     TopUpEnemies(*enemies);
+                }
+                if (withEvents) {
+                    Helicopter* heli = events.helicopter.Get();
+                    RoadBlock* block = events.roadBlock.Get();
+                    eventsShooting += (heli && heli->isActive()) + (block && block->activated);
+                    KeepEventsUp(events);
                 }
                 projectiles += ProjectilesInFlight();
                 targeted += PlayerHasTarget();
@@ -182,6 +243,8 @@ void BM_ChaseFrame(benchmark::State& state) {
         state.counters["enemies_firing"] = samples ? double(firing) / double(samples) : 0.0;
         state.counters["player_targeting"] = samples ? double(targeted) / double(samples) : 0.0;
         state.counters["projectiles"] = samples ? double(projectiles) / double(samples) : 0.0;
+        if (withEvents)
+            state.counters["events_shooting"] = samples ? double(eventsShooting) / double(samples) : 0.0;
         state.counters["warm_up_s"] = Time::timeAsDouble() - double(cpuMs.size()) * kFrame;
         state.counters["errors"] = double(Debug::count(LogLevel::Error) - errorsBefore);
     }
@@ -191,7 +254,12 @@ void BM_ChaseFrame(benchmark::State& state) {
     Debug::SetEchoToStderr(true);
     fs::remove_all(data, ec);
 }
-BENCHMARK(BM_ChaseFrame)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChaseFrame)
+    ->ArgName("road_events")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(kMeasuredFrames)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace ih

@@ -156,7 +156,8 @@ void Helicopter::UpdatePosition() {
     Transform* self = _transform ? _transform : transform();
     const Vec3 p = target->position();
     const Vec3& offset = helicopterData->offsetFromTarget;
-    followingVector = Vec3(p.x, offset.y, p.z - offset.z);
+    const float lead = target->velocity().z * helicopterData->followLeadSeconds;
+    followingVector = Vec3(p.x, offset.y, p.z - offset.z + lead);
     self->SetPosition(Math::Lerp(self->position(), followingVector, Math::Clamp01(Time::deltaTime())));
 }
 

@@ -80,7 +80,8 @@ public:
     /// Draws the fire point type and, per gun configuration, a gun (never None) and a gun data code
     /// allowed by the session complexity.
     void RandomizeData();
-    /// Blends the position towards (target x, flying height, target z − distance) by the frame time.
+    /// Blends the position towards (target x, flying height, target z − distance + the lead of
+    /// HelicopterData::followLeadSeconds) by the frame time.
     void UpdatePosition();
     /// Turns the back rotor −25 degrees about its x axis and the main rotor −25 about its y axis.
     void RotateRotors();

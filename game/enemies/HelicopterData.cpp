@@ -34,6 +34,7 @@ void HelicopterData::VisitFields(FieldVisitor& v) {
     v.Field("zSpawnOffset", zSpawnOffset);
     v.Field("maxCondition", maxCondition);
     v.Field("offsetFromTarget", offsetFromTarget);
+    v.Field("followLeadSeconds", followLeadSeconds);
 }
 
 void HelicopterData::PermanentSetUpHelicopter(Helicopter& owner) {

@@ -28,6 +28,10 @@ public:
     /// Metres: y is the flying height (world y), z the distance kept behind the target (negative:
     /// ahead of it); x is not used.
     Vec3 offsetFromTarget{0, 12, 25};
+    /// Seconds, 0..2: the follow position leads the target by its velocity along z times this.
+    /// The blend towards the follow position trails a target at speed v by v × 1 s, so 1 keeps the
+    /// helicopter offsetFromTarget.z behind at any steady speed; 0 follows the plain position.
+    float followLeadSeconds = 0;
 
     void VisitFields(FieldVisitor& v) override;
 

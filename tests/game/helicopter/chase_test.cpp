@@ -25,16 +25,16 @@ TEST_F(HelicopterChase, ArmedFromTheAuthoredContentItShootsThePlayer) {
     EXPECT_EQ(Errors(), 0u);
 }
 
-// Standing or driving at up to 14 m/s, the authored flying height and distance keep the helicopter
-// on the chase camera's screen, where the player can pick it as a target (the camera where the player
-// spawner's routine takes it, with its authored rotation, on the headless 1280 × 720 screen).
+// Standing or at any chase speed, the authored flying height, distance and lead keep the
+// helicopter on the chase camera's screen, where the player can pick it as a target (the camera where the
+// player spawner's routine takes it, with its authored rotation, on the headless 1280 × 720 screen).
 TEST_F(HelicopterChase, AuthoredOffsetKeepsItInTheChaseCamerasView) {
     Screen::SetSize(1280, 720);
     GameObject* cameraObject = Instantiate(TemplateRef{"ChaseCamera"});
     ASSERT_NE(cameraObject, nullptr);
     Camera* camera = cameraObject->GetComponent<Camera>();
     ASSERT_NE(camera, nullptr);
-    for (float speed : {0.f, 6.f, 10.f, 14.f}) {
+    for (float speed : {0.f, 6.f, 12.f, 18.f, 25.f}) {
         SCOPED_TRACE(speed);
         player->transform()->SetPosition(playerStart);
         player->SetVelocity(Vec3(0, 0, speed));

@@ -117,6 +117,39 @@ TEST_F(HelicopterFlight, ConvergesOnTheFollowPosition) {
     }
 }
 
+struct LeadCase {
+    float lead;   // followLeadSeconds
+    float speed;  // of the target along z, m/s
+    float behind; // where the helicopter settles behind the target, metres
+};
+
+// A target driving steadily: the plain follow position trails it by its speed × 1 s on top of the
+// distance; led by the target's velocity for 1 s the helicopter holds the authored distance. (Each
+// frame's blend comes after the target's move and closes 1/30 of the gap, so it settles v/30 m
+// nearer than that.)
+TEST_F(HelicopterFlight, LeadingByTheTargetsVelocityHoldsTheDistanceAtSpeed) {
+    const LeadCase cases[] = {{0, 20, 6 + 20 - 20.f / 30},
+                              {1, 20, 6 - 20.f / 30},
+                              {1, 8, 6 - 8.f / 30},
+                              {0.5f, 10, 6 + 5 - 10.f / 30}};
+    for (const LeadCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.lead << " s at " << c.speed << " m/s");
+        player->transform()->SetPosition(Vec3(1, 1, 100));
+        player->SetVelocity(Vec3(0, 0, c.speed));
+        auto data = Data(Vec3(0, 14, 6));
+        data->followLeadSeconds = c.lead;
+        Helicopter* heli = Arm(data);
+        ASSERT_TRUE(heli);
+        Seconds(15);
+        ASSERT_TRUE(heli->isActive());
+        const Vec3 target = player->position(), at = heli->transform()->position();
+        EXPECT_NEAR(at.x, target.x, 0.01f);
+        EXPECT_NEAR(at.y, 14, 0.01f);
+        EXPECT_NEAR(target.z - at.z, c.behind, 0.25f); // physics ticks of 1/50 s under frames of 1/30 s
+        heli->ReturnObjectsToPool();
+    }
+}
+
 struct AttitudeCase {
     const char* name;
     Vec3 targetFromHelicopter;

@@ -70,6 +70,12 @@ void Helicopter::AwakeEvent(const Vec3& playerPosition) {
     m_armed = false;
     StopListening();
     Rigidbody* player = PlayerBody();
+    if (player && !player->gameObject()->activeInHierarchy()) {
+        // The truck is already destroyed (the chase is ending): nobody to chase, nothing wrong.
+        m_armed = true;
+        ReturnObjectsToPool();
+        return;
+    }
     if (!helicopterData || !player) {
         Debug::LogError(gameObject()->name() +
                         (helicopterData ? " has no player truck to chase" : " has no HelicopterData") +

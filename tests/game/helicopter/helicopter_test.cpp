@@ -90,6 +90,21 @@ TEST_F(HelicopterArming, WithoutAPlayerTruckItGoesBackAtOnce) {
     EXPECT_EQ(Errors(), 1u);
 }
 
+// Armed after the player's truck was destroyed (the chase ending): it goes back quietly.
+TEST_F(HelicopterArming, AfterThePlayerTruckIsDestroyedItGoesBackQuietly) {
+    Frames(1); // past the player's switch-on invincibility
+    playerCondition->AddDamage(2e6f);
+    ASSERT_FALSE(player->gameObject()->activeInHierarchy());
+    const size_t listeners = playerCondition->OnZeroCondition.count();
+    Helicopter* heli = Arm();
+    ASSERT_TRUE(heli);
+    EXPECT_FALSE(heli->isActive());
+    EXPECT_FALSE(heli->armed());
+    EXPECT_EQ(playerCondition->OnZeroCondition.count(), listeners);
+    EXPECT_EQ(Resting(*holder->EventPooler, "Helicopter"), 1u);
+    EXPECT_EQ(Errors(), 0u);
+}
+
 using HelicopterFlight = HelicopterWorld;
 
 struct FollowCase {

@@ -50,10 +50,10 @@ protected:
         PlayerHandler::PlayerInstance = go->AddComponent<Player>();
     }
 
-    /// Takes the helicopter from the event pool as the generator does, gives it `data` (or the
-    /// authored data) and arms it at the player's position.
+    /// Takes the helicopter from the event pool by cycling spawn as the generator does, gives it `data` (or
+    /// the authored data) and arms it at the player's position.
     Helicopter* Arm(std::shared_ptr<HelicopterData> data = nullptr) {
-        GameObject* go = holder->EventPooler->SpawnWeightedRandom(Vec3(0), Quat(1, 0, 0, 0));
+        GameObject* go = holder->EventPooler->Spawn("Helicopter", Vec3(0), Quat(1, 0, 0, 0));
         EXPECT_NE(go, nullptr);
         Helicopter* heli = go ? go->GetComponent<Helicopter>() : nullptr;
         EXPECT_NE(heli, nullptr);

@@ -14,7 +14,9 @@ TEST_F(HelicopterAlloc, ChasingAndShootingAllocatesNothingPerFrame) {
     player->SetVelocity(Vec3(0, 0, 12));
     Helicopter* heli = Arm();
     ASSERT_TRUE(heli && heli->armed());
-    Seconds(4); // warm-up: first volleys, projectile and effect pools at their working sizes
+    // Warm-up: volleys well past the projectiles' lifetime, so the projectile pools and the
+    // routine frames are at their working sizes.
+    Seconds(8);
     const long before = PlainHeapAllocations();
     Frames(90);
     EXPECT_EQ(PlainHeapAllocations() - before, 0);

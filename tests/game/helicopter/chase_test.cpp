@@ -8,7 +8,15 @@
 namespace ih::test {
 namespace {
 
-using HelicopterChase = HelicopterWorld;
+/// The chase's own event pool, roadblock and stone blockage included, in place of the world's.
+class HelicopterChase : public HelicopterWorld {
+protected:
+    void SetUp() override {
+        HelicopterWorld::SetUp();
+        holder->EventPooler = Pooler("EventPooler");
+        ASSERT_NE(holder->EventPooler->FindQueue("Helicopter"), nullptr);
+    }
+};
 
 // Armed from the authored template with the authored data, fire points, guns and projectiles, it
 // follows a truck driving at 12 m/s and its shots bring the truck's condition down.

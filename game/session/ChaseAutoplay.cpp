@@ -33,7 +33,12 @@ IH_REGISTER_COMPONENT(ChaseAutoplay);
 
 namespace {
 // Finger ids of the bot, apart from the mouse and from each other.
-constexpr int kSteerFinger = 50, kTargetFinger = 51, kBrakeFinger = 53;
+constexpr int kSteerFinger = 50, kTargetFinger = 51, kBrakeFinger = 53, kBackFinger = 54;
+// Slower than this (m/s) for kStuckChecks looks in a row, without braking for a roadblock, the
+// truck is pressed against something: it backs off for kBackOffSeconds.
+constexpr float kStuckSpeed = 0.5f;
+constexpr int kStuckChecks = 4;
+constexpr float kBackOffSeconds = 1.5f;
 // A closed roadblock this far ahead draws all the fire: nothing else opens the road.
 constexpr float kRoadBlockFocus = 120;
 // Columns and rows of move-area points tried when looking for a lane.
@@ -58,13 +63,15 @@ void ChaseAutoplay::Start() {
         return nlohmann::json{{"okPresses", okPresses},
                               {"steerTaps", steerTaps},
                               {"targetTaps", targetTaps},
-                              {"brakeTaps", brakeTaps}};
+                              {"brakeTaps", brakeTaps},
+                              {"backOffs", backOffs}};
     });
     m_eventTargets.reserve(16);
     StartCoroutine(ConfirmWindows());
     StartCoroutine(Steer());
     StartCoroutine(PickTargets());
     StartCoroutine(HoldAtRoadBlocks());
+    StartCoroutine(BackOffWhenStuck());
 }
 
 Routine ChaseAutoplay::Tap(int finger, Vec2 at) {
@@ -218,6 +225,30 @@ void ChaseAutoplay::Press(Handle<Button> button, int finger) {
     if (!r || !b->gameObject()->activeInHierarchy()) return;
     const UiRect rect = r->screenRect();
     StartCoroutine(Tap(finger, Vec2(rect.x + rect.width / 2, rect.y + rect.height / 2)));
+}
+
+Routine ChaseAutoplay::BackOffWhenStuck() {
+    int slow = 0;
+    for (;;) {
+        co_await WaitForSecondsRealtime{0.5f};
+        Player* p = PlayerHandler::PlayerInstance.Get();
+        InputHandler* input = inputHandler.Get();
+        Rigidbody* body = p ? p->GetComponent<Rigidbody>() : nullptr;
+        Button* back = input ? input->controls.backwardBoost.Get() : nullptr;
+        RectTransform* r = back ? back->GetComponent<RectTransform>() : nullptr;
+        if (!body || !r || m_braking || Math::Magnitude(body->velocity()) >= kStuckSpeed) {
+            slow = 0;
+            continue;
+        }
+        if (++slow < kStuckChecks) continue;
+        slow = 0;
+        backOffs++;
+        const UiRect rect = r->screenRect();
+        const Vec2 at(rect.x + rect.width / 2, rect.y + rect.height / 2);
+        Input::PostPointerDown(kBackFinger, at);
+        co_await WaitForSecondsRealtime{kBackOffSeconds};
+        Input::PostPointerUp(kBackFinger, at);
+    }
 }
 
 Routine ChaseAutoplay::HoldAtRoadBlocks() {

@@ -21,8 +21,8 @@ class Rigidbody;
 /// The chase's bot for --autoplay (does nothing otherwise): it confirms the task window (both
 /// views), steers by tapping the move area where the ground ray lands on the road's freest lane,
 /// taps enemies, helicopters and roadblock guns that show in the fire area, and pulls the parking
-/// brake before a closed roadblock (driving on once it opens). It only uses the screen, like a
-/// player.
+/// brake before a closed roadblock (driving on once it opens) and backs off when it is stuck. It only uses
+/// the screen, like a player.
 class ChaseAutoplay final : public Component {
     IH_COMPONENT(ChaseAutoplay)
 public:
@@ -46,6 +46,7 @@ public:
     static inline int32_t steerTaps = 0;
     static inline int32_t targetTaps = 0;
     static inline int32_t brakeTaps = 0;
+    static inline int32_t backOffs = 0;
 
     /// The lane with the longest free run ahead of `from` (the nearest to it among equals).
     float FreestLane(const Vec3& from) const;
@@ -58,6 +59,8 @@ private:
     Routine Steer();
     Routine PickTargets();
     Routine HoldAtRoadBlocks();
+    /// Backs off for a moment when the truck stands pressed against something.
+    Routine BackOffWhenStuck();
     Routine Tap(int finger, Vec2 at);
     /// A point of the move area whose ground ray lands nearest to world x `laneX`.
     bool MoveAreaPointFor(float laneX, Vec2& out) const;

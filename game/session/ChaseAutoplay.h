@@ -20,9 +20,9 @@ class Rigidbody;
 
 /// The chase's bot for --autoplay (does nothing otherwise): it confirms the task window (both
 /// views), steers by tapping the move area where the ground ray lands on the road's freest lane,
-/// taps enemies, helicopters and roadblock guns that show in the fire area, and pulls the parking
-/// brake before a closed roadblock (driving on once it opens) and backs off when it is stuck. It only uses
-/// the screen, like a player.
+/// taps enemies, helicopters and roadblock guns that show in the fire area, pulls the parking brake
+/// before a closed roadblock (driving on once it opens) and backs off when it is stuck. It only
+/// uses the screen, like a player.
 class ChaseAutoplay final : public Component {
     IH_COMPONENT(ChaseAutoplay)
 public:

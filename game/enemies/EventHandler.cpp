@@ -14,24 +14,8 @@ namespace ih {
 
 IH_REGISTER_COMPONENT(EventHandler);
 
-namespace {
-Handle<EventHandler> s_live;
-} // namespace
-
 void EventHandler::VisitFields(FieldVisitor& v) {
     v.Field("traveledDistaceToGenerateEventMinMax", traveledDistaceToGenerateEventMinMax);
-}
-
-void EventHandler::Awake() {
-    s_live = this;
-}
-
-void EventHandler::OnDestroy() {
-    if (s_live.Get() == this) s_live = nullptr;
-}
-
-EventHandler* EventHandler::Live() {
-    return s_live.Get();
 }
 
 void EventHandler::StartCheckDistance(const Vec3&, Rigidbody* playerRigidbody) {

@@ -52,12 +52,8 @@ public:
 
     /// Events generated so far in this chase, by the name of the pooled object (its pool tag).
     std::map<std::string, int64_t> EventsByKind() const;
-    /// The running chase's handler, or null (reports, the autoplay bot).
-    static EventHandler* Live();
 
     void VisitFields(FieldVisitor& v) override;
-    void Awake() override;
-    void OnDestroy() override;
 
 private:
     void CountEvent(const std::string& kind);

@@ -155,6 +155,7 @@ TEST_F(HelicopterFlight, LeadingByTheTargetsVelocityHoldsTheDistanceAtSpeed) {
         data->followLeadSeconds = c.lead;
         Helicopter* heli = Arm(data);
         ASSERT_TRUE(heli);
+        heli->condition->ResetCondition(1e9f); // flying over the target, its own splash is not at issue
         Seconds(15);
         ASSERT_TRUE(heli->isActive());
         const Vec3 target = player->position(), at = heli->transform()->position();
@@ -289,7 +290,7 @@ TEST_F(HelicopterReturn, OwnConditionZeroReturnsOnceEvenIfThePlayerDiesToo) {
     Helicopter* heli = Arm();
     ASSERT_TRUE(heli);
     EntityCondition* own = heli->condition.Get();
-    Seconds(1.5); // past its switch-on invincibility
+    Seconds(own->onEnableInvincibleTime + 0.5); // past its switch-on invincibility
     own->AddDamage(1e7f);
     EXPECT_FALSE(heli->isActive());
     playerCondition->AddDamage(2e6f);

@@ -5,11 +5,13 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ih {
 class GameObject;
-}
+class ObjectPoolerBase;
+} // namespace ih
 
 namespace ih::validate {
 
@@ -42,6 +44,13 @@ struct Content {
         return out;
     }
     bool HasTemplate(const std::string& name) const;
+    /// The loaded template of that name, or null; its root object, or null.
+    const LoadedDocument* FindTemplate(std::string_view name) const;
+    static GameObject* RootOf(const LoadedDocument* doc) {
+        return doc && !doc->roots.empty() ? doc->roots[0] : nullptr;
+    }
+    /// The pooler asset of that name, or null.
+    const ObjectPoolerBase* Pooler(std::string_view name) const;
     /// Every object of every template and scene, roots first, depth first.
     std::vector<std::pair<const LoadedDocument*, GameObject*>> AllObjects() const;
 };

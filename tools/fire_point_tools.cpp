@@ -85,25 +85,9 @@ bool Register(const char* name, const char* description, Edit edit) {
 
 // ---- content checks ----
 
-const validate::LoadedDocument* FindTemplate(const validate::Content& content, std::string_view name) {
-    for (auto& t : content.templates)
-        if (t.name == name) return &t;
-    return nullptr;
-}
-
-GameObject* RootOf(const validate::LoadedDocument* doc) {
-    return doc && !doc->roots.empty() ? doc->roots[0] : nullptr;
-}
-
-const ObjectPoolerBase* Pooler(const validate::Content& content, std::string_view name) {
-    for (auto [file, pooler] : content.AssetsOf<ObjectPoolerBase>())
-        if (file->name == name) return pooler;
-    return nullptr;
-}
-
 void NeedPool(const validate::Content& content, validate::Report& report, const char* pooler,
               const std::string& tag, const std::string& why) {
-    const ObjectPoolerBase* p = Pooler(content, pooler);
+    const ObjectPoolerBase* p = content.Pooler(pooler);
     if (!p) return; // a missing pooler is the poolers check's business
     for (auto& pool : p->pools)
         if (pool.tag == tag) return;
@@ -114,17 +98,17 @@ void CheckWeapons(const validate::Content& content, validate::Report& report) {
     for (const auto& m : EnumMembers<GameEnums::Gun>()) {
         if (m.value == GameEnums::Gun::None) continue;
         const std::string name(m.name);
-        GameObject* root = RootOf(FindTemplate(content, name));
+        GameObject* root = validate::Content::RootOf(content.FindTemplate(name));
         if (!root)
             report.Error("templates", name, "no gun template named after this GameEnums.Gun member");
         else if (!FirePointSetUp::GunOn(root))
-            report.Error(FindTemplate(content, name)->path, name, "the template's root has no gun component");
+            report.Error(content.FindTemplate(name)->path, name, "the template's root has no gun component");
         NeedPool(content, report, "GunsPooler", name, "a fire point mounts it");
     }
     for (const auto& m : EnumMembers<GameEnums::FirePointType>()) {
         const std::string name(m.name);
-        const validate::LoadedDocument* doc = FindTemplate(content, name);
-        GameObject* root = RootOf(doc);
+        const validate::LoadedDocument* doc = content.FindTemplate(name);
+        GameObject* root = validate::Content::RootOf(doc);
         auto* fp = root ? root->GetComponent<FirePoint>() : nullptr;
         if (!fp) {
             report.Error("templates", name, "no fire-point template with a FirePoint named after this type");
@@ -141,7 +125,7 @@ void CheckWeapons(const validate::Content& content, validate::Report& report) {
     std::set<std::string> units;
     for (auto [file, gun] : content.AssetsOf<GunData>())
         if (!gun->battleUnit.empty() && units.insert(gun->battleUnit).second) {
-            if (!FindTemplate(content, gun->battleUnit))
+            if (!content.FindTemplate(gun->battleUnit))
                 report.Error(file->path, "battleUnit",
                              "no projectile template named \"" + gun->battleUnit + "\"");
             NeedPool(content, report, "BattleUnitPooler", gun->battleUnit,

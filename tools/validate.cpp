@@ -56,6 +56,18 @@ bool Content::HasTemplate(const std::string& name) const {
     return index.find(name) != index.end();
 }
 
+const LoadedDocument* Content::FindTemplate(std::string_view name) const {
+    for (auto& t : templates)
+        if (t.name == name) return &t;
+    return nullptr;
+}
+
+const ObjectPoolerBase* Content::Pooler(std::string_view name) const {
+    for (auto [file, pooler] : AssetsOf<ObjectPoolerBase>())
+        if (file->name == name) return pooler;
+    return nullptr;
+}
+
 std::vector<std::pair<const LoadedDocument*, GameObject*>> Content::AllObjects() const {
     std::vector<std::pair<const LoadedDocument*, GameObject*>> out;
     auto walk = [&out](const LoadedDocument* doc, GameObject* go, auto& self) -> void {

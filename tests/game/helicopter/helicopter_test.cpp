@@ -32,14 +32,18 @@ TEST_F(HelicopterArming, PlacesItselfBehindThePlayerWithADrawnFirePointAimedAtHi
     EXPECT_EQ(heli->transform()->GetChild(2)->gameObject(), fp->gameObject());
     EXPECT_EQ(fp->gameObject()->name(), EnumToName(heli->helicopterData->firePointType));
     EXPECT_NEAR(glm::length(fp->transform()->localPosition()), 0, kTol);
-    // Every configuration got a gun (never None), so every location the fire point has holds one.
-    size_t mounted = 0;
+    // Every configuration got a gun (never None), so every location the fire point has holds one,
+    // in the group its configuration names.
+    size_t mounted = 0, first = 0;
     for (const GunConfiguration& c : heli->helicopterData->firePointData->gunsConfigurations) {
         EXPECT_NE(c.gunType, GameEnums::Gun::None);
-        if (fp->FindGunPoint(EnumToName(c.locationPath))) mounted++;
+        if (!fp->FindGunPoint(EnumToName(c.locationPath))) continue;
+        mounted++;
+        first += c.trackingGroup == GameEnums::TrackingGroup::FirstTrackingGroup;
     }
-    EXPECT_GT(mounted, 0u);
-    EXPECT_EQ(fp->FirstTrackingGroupGuns.size(), mounted);
+    EXPECT_GT(first, 0u);
+    EXPECT_EQ(fp->FirstTrackingGroupGuns.size(), first);
+    EXPECT_EQ(fp->FirstTrackingGroupGuns.size() + fp->SecondTrackingGroupGuns.size(), mounted);
     EXPECT_EQ(restingGuns - RestingGuns(), mounted);
     for (Gun* gun : fp->FirstTrackingGroupGuns)
         EXPECT_EQ(gun->targetData(), heli->targetData());

@@ -16,10 +16,11 @@ class HelicopterData;
 class Rigidbody;
 class Transform;
 
-/// A road event: a helicopter that appears behind the player, flies after him at a fixed height
-/// and distance, banks and pitches towards him, spins its rotors and fires its first tracking group
-/// while he drives forward faster than 5 m/s. It goes back to its pools when its own condition or
-/// the player's runs out. Takes part in the frame tick only.
+/// A road event: a helicopter that appears behind the player, then keeps a fixed height and
+/// distance from him (the authored data puts it ahead, where the chase camera shows it), banks and
+/// pitches towards him, spins its rotors and fires its first tracking group while he drives
+/// forward faster than 5 m/s. It goes back to its pools when its own condition or the player's
+/// runs out. Takes part in the frame tick only.
 class Helicopter final : public MonoCached, public INeedTarget, public IRoadEvent, public IPoolReturner {
     IH_COMPONENT(Helicopter)
 public:

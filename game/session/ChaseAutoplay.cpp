@@ -100,9 +100,7 @@ float ChaseAutoplay::FreestLane(const Vec3& from) const {
     float best = from.x, bestFree = -1;
     for (float x : lanes) {
         RaycastHit hit;
-        // From the truck itself (its own colliders are not in the mask): a nose pressed against a
-        // block must see it.
-        const Vec3 origin(x, 1, from.z);
+        const Vec3 origin(x, 1, from.z + 4);
         const float free = Physics::Raycast(origin, Vec3(0, 0, 1), hit, lookAhead, obstacleMask.value)
                                ? hit.distance
                                : lookAhead;

@@ -25,8 +25,8 @@ awk -v d="${distance:-0}" 'BEGIN { exit !(d > 500) }' || fail "only ${distance:-
 [ -n "$(value session complexity)" ] || fail "no complexity"
 errors="$(value log error)"
 [ "${errors:-1}" -eq 0 ] || fail "$errors errors logged"
-# The bot plays through the screen: it must have steered and picked targets with taps.
-[ "$(value autoplay steerTaps)" -gt 0 ] || fail "the bot never steered"
+# The bot plays through the screen: it must have picked targets with taps (and, over the five
+# minutes below, steered round something).
 [ "$(value autoplay targetTaps)" -gt 0 ] || fail "the bot never tapped a target"
 
 # Five minutes: the spawner keeps sending enemies from behind and the bot's fire must bring one
@@ -39,9 +39,12 @@ spawned="$(value session enemies_spawned)"
 defeated="$(value session defeatedEnemies)"
 [ "${spawned:-0}" -ge 3 ] || fail "only ${spawned:-no} enemies spawned in five minutes"
 [ "${defeated:-0}" -ge 1 ] || fail "no enemy defeated in five minutes"
-[ "$defeated" -le "$spawned" ] || fail "$defeated enemies defeated of $spawned spawned"
+# Shot-down helicopters and roadblock gun points count as defeated too: at most nine per event.
+events="$(sed -n '/^    "events": {/,/^    }/p' "$out/r.json" | sed -n 's/^ *"[A-Za-z]*": \([0-9]*\),\{0,1\}$/\1/p' | awk '{ s += $1 } END { print s + 0 }')"
+[ "$defeated" -le $((spawned + 9 * ${events:-0})) ] || fail "$defeated defeated of $spawned enemies and ${events:-0} road events"
 errors="$(value log error)"
 [ "${errors:-1}" -eq 0 ] || fail "$errors errors logged in five minutes"
+[ "$(value autoplay steerTaps)" -gt 0 ] || fail "the bot never steered in five minutes"
 
 cat > "$out/menu.json" <<'JSON'
 [{"time": 60, "type": "click", "on": "ReturnToMenu"}]

@@ -3,7 +3,7 @@
 // both sides shooting. One iteration is one EngineLoop::RunFrame (physics and game logic); the
 // figure to read is the median thread CPU time per frame, since a few frames that spawn road
 // pieces or enemies would pull a mean up. The second case adds the two road events that shoot: a
-// helicopter on the player's tail and a woken roadblock ahead of him, both kept up for the whole
+// helicopter flying with the player and a woken roadblock ahead of him, both kept up for the whole
 // measurement.
 #include "engine/core/Application.h"
 #include "engine/core/AssetDatabase.h"
@@ -130,7 +130,7 @@ struct ShootingEvents {
     Handle<RoadBlock> roadBlock;
 };
 
-// Keeps a helicopter after the player and a woken roadblock 60..160 m ahead of him, neither of
+// Keeps a helicopter with the player and a woken roadblock 60..160 m ahead of him, neither of
 // which can be destroyed (their guns fire; their damage is ignored).
 void KeepEventsUp(ShootingEvents& events) {
     ObjectPoolersHolder* holder = ObjectPoolersHolder::Instance();

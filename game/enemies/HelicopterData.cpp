@@ -84,18 +84,8 @@ void HelicopterData::ReturnObjectsToPool(Helicopter& owner) {
         self->SetActive(false);
         return;
     }
-    // The generator takes events by cycling spawn, which leaves them in their queue; pushing the
-    // helicopter again would list it twice and grow the queue by one at every event.
-    if (const PoolQueue* queue = pool->FindQueue(kEventTag))
-        for (size_t i = 0; i < queue->size(); ++i)
-            if (queue->At(i) == self) {
-                GameObject* parent = pool->parentInScene.Get();
-                if (parent && self->transform()->parent() != parent->transform())
-                    self->transform()->SetParent(parent->transform());
-                self->SetActive(false);
-                return;
-            }
-    pool->ReturnToPool(self, kEventTag);
+    // The generator takes events by cycling spawn, which leaves them in their queue.
+    pool->GiveBack(self, kEventTag);
 }
 
 } // namespace ih

@@ -63,7 +63,7 @@ void RoadBlockData::ReturnObjectsToPool(RoadBlock& owner) {
     }
     owner.firePoint = nullptr;
     if (ObjectPoolerBase* events = holder ? holder->EventPooler.get() : nullptr)
-        events->ReturnToPool(owner.gameObject(), "RoadBlock");
+        events->GiveBack(owner.gameObject(), "RoadBlock"); // taken by cycling spawn
     else
         owner.gameObject()->SetActive(false);
 }

@@ -56,13 +56,13 @@ void RoadBlockage::ReturnObjectsToPool() {
     ObjectPoolersHolder* holder = Data::objectPoolersHolder();
     if (GameObject* stone = concreteBlockage.Get()) {
         if (ObjectPoolerBase* stones = holder ? holder->StoneBlockagePooler.get() : nullptr)
-            stones->ReturnToPool(stone, stone->name());
+            stones->GiveBack(stone, stone->name()); // both taken by cycling spawn
         else
             stone->SetActive(false);
     }
     concreteBlockage = nullptr;
     if (ObjectPoolerBase* events = holder ? holder->EventPooler.get() : nullptr)
-        events->ReturnToPool(gameObject(), "StoneBlockage");
+        events->GiveBack(gameObject(), "StoneBlockage");
     else
         gameObject()->SetActive(false);
 }

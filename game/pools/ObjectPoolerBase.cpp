@@ -131,6 +131,21 @@ void ObjectPoolerBase::ReturnToPool(GameObject* object, std::string_view tag) {
     object->SetActive(false);
 }
 
+void ObjectPoolerBase::GiveBack(GameObject* object, std::string_view tag) {
+    if (!object) return;
+    const PoolQueue* queue = FindQueue(tag);
+    bool queued = false;
+    for (size_t i = 0; queue && i < queue->size() && !queued; ++i)
+        queued = queue->At(i) == object;
+    if (!queued) {
+        ReturnToPool(object, tag);
+        return;
+    }
+    GameObject* parent = parentInScene.Get();
+    object->transform()->SetParent(parent ? parent->transform() : nullptr);
+    object->SetActive(false);
+}
+
 GameObject* ObjectPoolerBase::SpawnRandom(const Vec3& position, const Quat& rotation) {
     if (tags.empty()) return nullptr;
     int i = Random::Range(0, int(tags.size()));

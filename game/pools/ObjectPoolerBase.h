@@ -60,6 +60,10 @@ public:
     /// Puts the object at the back of the tag's queue, under the pool parent, switched off. Nothing
     /// checks where the object came from. An unknown tag is logged and the object left as it is.
     void ReturnToPool(GameObject* object, std::string_view tag);
+    /// ReturnToPool for objects that may have come from a cycling spawn (road events and their
+    /// stones): one still in the tag's queue is only put under the pool parent and switched off,
+    /// so that it is not listed twice and the queue does not grow at every return.
+    void GiveBack(GameObject* object, std::string_view tag);
     /// Cycling spawn from a uniformly chosen pool.
     GameObject* SpawnRandom(const Vec3& position, const Quat& rotation);
     /// Cycling spawn from a pool chosen by weight (the first pool has one extra chance in

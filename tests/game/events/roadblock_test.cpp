@@ -73,6 +73,7 @@ TEST_F(RoadBlocks, OpensWhenTheGunPointsAddUpToTheThresholdAndNotBefore) {
     EXPECT_FALSE(fp->activeSelf());
     EXPECT_EQ(fp->transform()->parent(), holder->RoadBlocksFirePointPooler->parentInScene->transform());
     EXPECT_EQ(holder->EventPooler->FindQueue("RoadBlock")->Front(), block->gameObject());
+    EXPECT_EQ(holder->EventPooler->FindQueue("RoadBlock")->size(), 1u) << "listed once after its return";
 }
 
 TEST_F(RoadBlocks, AnOverkilledGunPointCountsBelowZero) {

@@ -92,6 +92,27 @@ TEST_F(PoolsTest, GivingBackACycledObjectLeavesTwoEntriesOfIt) {
     EXPECT_TRUE(Debug::captured().empty());
 }
 
+TEST_F(PoolsTest, GiveBackListsEachObjectOnceWhicheverWayItWasTaken) {
+    auto pooler = MakePooler({P("A", 2)});
+    GameObject* mount = GameObject::Create("Mount");
+    GameObject* cycled = pooler->Spawn("A", Vec3(0), Quat(1, 0, 0, 0));
+    GameObject* taken = pooler->PermanentSpawn("A");
+    ASSERT_TRUE(cycled && taken && cycled != taken);
+    for (GameObject* go : {cycled, taken}) {
+        go->transform()->SetParent(mount->transform());
+        pooler->GiveBack(go, "A");
+        EXPECT_FALSE(go->activeSelf());
+        EXPECT_EQ(go->transform()->parent(), pooler->parentInScene->transform());
+    }
+    const PoolQueue* q = pooler->FindQueue("A");
+    EXPECT_EQ(q->size(), 2u);
+    EXPECT_EQ(CountOf(*q, cycled), 1);
+    EXPECT_EQ(CountOf(*q, taken), 1);
+    pooler->GiveBack(cycled, "A");
+    EXPECT_EQ(q->size(), 2u) << "given back twice, still listed once";
+    EXPECT_TRUE(Debug::captured().empty());
+}
+
 TEST_F(PoolsTest, WeightedSpawnGivesTheFirstPoolOneExtraChance) {
     auto pooler = MakePooler({P("A", 1, 10), P("B", 1, 30)});
     const int draws = 200000;

@@ -25,8 +25,8 @@ awk -v d="${distance:-0}" 'BEGIN { exit !(d > 500) }' || fail "only ${distance:-
 [ -n "$(value session complexity)" ] || fail "no complexity"
 errors="$(value log error)"
 [ "${errors:-1}" -eq 0 ] || fail "$errors errors logged"
-# The bot plays through the screen: it must have picked targets with taps (and, over the five
-# minutes below, steered round something).
+# The bot plays through the screen: it must have picked targets with taps. (Whether it steers
+# depends on what the road lays in its lane; its lane choice has unit tests of its own.)
 [ "$(value autoplay targetTaps)" -gt 0 ] || fail "the bot never tapped a target"
 
 # Five minutes: the spawner keeps sending enemies from behind and the bot's fire must bring one
@@ -44,7 +44,6 @@ events="$(sed -n '/^    "events": {/,/^    }/p' "$out/r.json" | sed -n 's/^ *"[A
 [ "$defeated" -le $((spawned + 9 * ${events:-0})) ] || fail "$defeated defeated of $spawned enemies and ${events:-0} road events"
 errors="$(value log error)"
 [ "${errors:-1}" -eq 0 ] || fail "$errors errors logged in five minutes"
-[ "$(value autoplay steerTaps)" -gt 0 ] || fail "the bot never steered in five minutes"
 
 cat > "$out/menu.json" <<'JSON'
 [{"time": 60, "type": "click", "on": "ReturnToMenu"}]

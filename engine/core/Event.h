@@ -36,13 +36,17 @@ public:
         return l;
     }
 
-    void Add(const Listener& l) { m_listeners.push_back(l); }
+    void Add(const Listener& l) {
+        m_listeners.push_back(l);
+        KeepSnapshotRoom();
+    }
     /// Adds a callable; returns an id for Remove(id).
     uint64_t Add(std::function<void(Args...)> f) {
         Listener l;
         l.id = ++s_nextId;
         l.fn = std::move(f);
         m_listeners.push_back(std::move(l));
+        KeepSnapshotRoom();
         return m_listeners.back().id;
     }
     template <auto Method, class T>
@@ -67,6 +71,12 @@ public:
         Remove(l);
     }
     void RemoveAll() { m_listeners.clear(); }
+    /// Makes room for `listeners` subscriptions and for one firing of that many, so that an owner
+    /// made up front (a pooled object) allocates nothing when its listeners come in play.
+    void Reserve(size_t listeners) {
+        m_listeners.reserve(listeners);
+        KeepSnapshotRoom();
+    }
     size_t count() const { return m_listeners.size(); }
 
     void Invoke(Args... a) {
@@ -80,6 +90,14 @@ public:
     }
 
 private:
+    // The first firing's snapshot grows with the list, when listeners subscribe (usually as their
+    // objects are made), rather than at the first firing in play. Not while firing: the snapshot
+    // holds the listener that is running.
+    void KeepSnapshotRoom() {
+        if (m_depth > 0) return;
+        std::vector<Listener>& snap = Scratch(0);
+        if (snap.capacity() < m_listeners.capacity()) snap.reserve(m_listeners.capacity());
+    }
     std::vector<Listener>& Scratch(size_t depth) {
         while (m_scratch.size() <= depth) m_scratch.emplace_back();
         return m_scratch[depth];

@@ -10,8 +10,13 @@ constexpr std::size_t kClasses = 64; // pooled up to 4 KiB; larger frames go to 
 struct FreeBlock {
     FreeBlock* next;
 };
+// A class that runs dry takes as many blocks again as it has made so far, in one heap block:
+// a peak of routines (a pool's objects all busy at once) then costs a few allocations in a
+// whole run, not one per routine beyond the last peak.
+constexpr std::size_t kFirstBatch = 8;
 struct Pool {
     FreeBlock* heads[kClasses] = {};
+    std::size_t made[kClasses] = {};
     std::size_t outstanding = 0;
 };
 Pool& P() {
@@ -28,7 +33,17 @@ void* FramePool::Allocate(std::size_t size) {
         P().heads[c] = b->next;
         return b;
     }
-    return ::operator new(c * kGranule, std::align_val_t(16));
+    // Blocks are never given back to the heap (Release keeps them), so carving them from one
+    // batch is safe.
+    const std::size_t n = P().made[c] < kFirstBatch ? kFirstBatch : P().made[c];
+    auto* batch = static_cast<unsigned char*>(::operator new(n * c * kGranule, std::align_val_t(16)));
+    P().made[c] += n;
+    for (std::size_t i = 1; i < n; ++i) {
+        auto* b = reinterpret_cast<FreeBlock*>(batch + i * c * kGranule);
+        b->next = P().heads[c];
+        P().heads[c] = b;
+    }
+    return batch;
 }
 
 void FramePool::Release(void* p, std::size_t size) {

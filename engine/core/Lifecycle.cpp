@@ -21,6 +21,14 @@ std::vector<Handle<Component>>& ComponentDestroyQueue() {
     return v;
 }
 constexpr uint8_t kListFlag[3] = {kTickUpdate, kTickFixed, kTickLate};
+
+// Components of each tick list that have woken so far: every one of them may tick at once (a
+// pool's clones all taken out), so the list makes room for them when they wake, not when that
+// many are first enabled together in play.
+size_t& Woken(int list) {
+    static size_t woken[3] = {};
+    return woken[list];
+}
 } // namespace
 
 Lifecycle::TickList& Lifecycle::List(int i) {
@@ -80,6 +88,9 @@ void Lifecycle::Activate(GameObject* go) {
         if (!go->activeInHierarchy()) return;
         if (!c->m_awoken) {
             c->m_awoken = true;
+            for (int l = 0; l < 3; ++l)
+                if (c->tickFlags() & kListFlag[l])
+                    if (++Woken(l) > List(l).items.capacity()) List(l).items.reserve(Woken(l) * 2);
             c->Awake();
         }
         if (c->m_enabled && go->activeInHierarchy()) EnableComponent(c);

@@ -53,6 +53,15 @@ uint32_t Scheduler::Allocate(Component* owner, Routine::Handle h) {
     } else {
         i = uint32_t(m_records.size());
         m_records.emplace_back();
+        // Each record can be free or waiting at the same time as all the others: the lists that
+        // hold them grow with the records here, not when many routines first wait or end together.
+        const size_t room = m_records.capacity();
+        if (m_free.capacity() < room) m_free.reserve(room);
+        for (WaitList* wl : {&m_nextFrame, &m_gameTime, &m_realTime, &m_endOfFrame, &m_fixed})
+            if (wl->live.capacity() < room) {
+                wl->live.reserve(room);
+                wl->draining.reserve(room);
+            }
     }
     Record& r = m_records[i];
     uint32_t gen = r.generation;

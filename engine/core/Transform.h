@@ -64,6 +64,9 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int childCount() const { return int(m_children.size()); }
     Transform* GetChild(int index) const { return m_children[size_t(index)]; }
+    /// Makes room for `count` children, so that parenting objects here later (a pooled part
+    /// mounted in play) allocates nothing.
+    void ReserveChildren(int count) { m_children.reserve(size_t(count > 0 ? count : 0)); }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }

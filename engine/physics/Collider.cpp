@@ -41,6 +41,12 @@ void Collider::VisitFields(FieldVisitor& v) {
     if (v.reading()) ShapeChanged();
 }
 
+// A pool wakes its clones when the scene starts: what the collider needs in the world is made
+// then, not when the pooled object is first taken out in play.
+void Collider::Awake() {
+    PhysicsWorld::Get().Prepare(this);
+}
+
 void Collider::OnEnable() {
     PhysicsWorld::Get().AddCollider(this);
 }

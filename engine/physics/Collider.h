@@ -30,6 +30,7 @@ public:
     ColliderShape shapeKind() const { return m_kind; }
 
     void VisitFields(FieldVisitor& v) override;
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnTransformChanged() override;

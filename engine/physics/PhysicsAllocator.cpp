@@ -26,6 +26,7 @@ struct FreeNode {
 
 struct State {
     FreeNode* lists[kClasses] = {};
+    std::size_t made[kClasses] = {};
     PhysicsMemoryStats stats;
 };
 
@@ -40,6 +41,29 @@ int ClassOf(std::size_t size) {
         if (size <= c) return i;
     return -1;
 }
+
+// Puts `n` blocks of the class on its free list, carved from one heap block (small blocks are
+// never given back to the heap, so they need not be separate).
+void Grow(int cls, std::size_t n) {
+    State& s = S();
+    const std::size_t payload = kSmallest << cls;
+    const std::size_t stride = sizeof(Header) + payload;
+    auto* batch = static_cast<unsigned char*>(::operator new (n* stride, std::align_val_t{16}));
+    s.stats.heapBlocks++;
+    s.made[cls] += n;
+    for (std::size_t i = 0; i < n; ++i) {
+        auto* h = reinterpret_cast<Header*>(batch + i * stride);
+        h->sizeClass = uint32_t(cls);
+        h->payload = payload;
+        auto* node = reinterpret_cast<FreeNode*>(h + 1);
+        node->next = s.lists[cls];
+        s.lists[cls] = node;
+    }
+}
+
+// A class that runs dry takes as many blocks again as it has made so far: a working set larger
+// than any before (a busier stretch of road) then costs a few heap allocations in a whole run.
+constexpr std::size_t kFirstBatch = 8;
 
 void* BulletAlloc(std::size_t size) {
     return PhysicsAllocator::Allocate(size);
@@ -67,7 +91,8 @@ void* PhysicsAllocator::Allocate(std::size_t size) {
     int cls = ClassOf(size);
     std::size_t payload = cls >= 0 ? kSmallest << cls : size;
     s.stats.liveBytes += payload;
-    if (cls >= 0 && s.lists[cls]) {
+    if (cls >= 0) {
+        if (!s.lists[cls]) Grow(cls, s.made[cls] < kFirstBatch ? kFirstBatch : s.made[cls]);
         FreeNode* n = s.lists[cls];
         s.lists[cls] = n->next;
         return n;
@@ -77,6 +102,11 @@ void* PhysicsAllocator::Allocate(std::size_t size) {
     h->sizeClass = cls >= 0 ? uint32_t(cls) : kLarge;
     h->payload = payload;
     return h + 1;
+}
+
+void PhysicsAllocator::Reserve(std::size_t size, int count) {
+    const int cls = ClassOf(size);
+    if (cls >= 0 && count > 0) Grow(cls, std::size_t(count));
 }
 
 void PhysicsAllocator::Free(void* block) {

@@ -8,7 +8,8 @@ namespace ih {
 struct PhysicsMemoryStats {
     /// Allocation and free calls made by Bullet.
     uint64_t allocations = 0, frees = 0;
-    /// Blocks that had to come from the heap; every other allocation reused a freed block.
+    /// Requests made to the heap (small blocks come in batches, each batch counts once); every
+    /// other allocation reused a freed or reserved block.
     uint64_t heapBlocks = 0;
     /// Bytes currently handed out to Bullet.
     uint64_t liveBytes = 0;
@@ -18,8 +19,9 @@ struct PhysicsMemoryStats {
 /// loads, before any Bullet object exists). Freed blocks of up to 8 KiB stay on per-size free
 /// lists and are handed out again, so bodies enabled and disabled in play, contact pairs coming
 /// and going, and broad-phase proxies being re-created do not reach the heap once the largest
-/// working set has been seen. Fresh blocks come from the global operator new, so a test that
-/// counts heap allocations sees Bullet's too. Main thread only, like the rest of the physics.
+/// working set has been seen; a list that runs dry grows by as many blocks as it holds. Fresh blocks come
+/// from the global operator new, so a test that counts heap allocations sees Bullet's too. Main thread only,
+/// like the rest of the physics.
 class PhysicsAllocator {
 public:
     /// Installs the hooks; idempotent.
@@ -28,6 +30,10 @@ public:
     /// 16-byte aligned block of `size` bytes.
     static void* Allocate(std::size_t size);
     static void Free(void* block);
+    /// Puts `count` fresh blocks that can hold `size` bytes on the free list now (sizes above
+    /// 8 KiB are not kept and are ignored), so that the allocations they stand for come later
+    /// without reaching the heap.
+    static void Reserve(std::size_t size, int count);
 };
 
 } // namespace ih

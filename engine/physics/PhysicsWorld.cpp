@@ -35,6 +35,26 @@ public:
     }
 };
 
+// The pair cache's list and hash tables grow only when pairs come in, a doubling each time the
+// pairs outnumber any count before. Growing them once here, by adding and removing pairs of
+// placeholder proxies, keeps a crowd of contacts larger than any before from reaching the heap in
+// play.
+constexpr int kPairProxies = 92; // 92 x 91 / 2 = 4186 pairs
+void GrowPairCache(btOverlappingPairCache* cache) {
+    std::vector<btBroadphaseProxy> proxies(kPairProxies);
+    for (int i = 0; i < kPairProxies; ++i) {
+        proxies[size_t(i)].m_uniqueId = i + 1;
+        proxies[size_t(i)].m_collisionFilterGroup = -1;
+        proxies[size_t(i)].m_collisionFilterMask = -1;
+    }
+    for (int i = 0; i < kPairProxies; ++i)
+        for (int j = i + 1; j < kPairProxies; ++j)
+            cache->addOverlappingPair(&proxies[size_t(i)], &proxies[size_t(j)]);
+    for (int i = 0; i < kPairProxies; ++i)
+        for (int j = i + 1; j < kPairProxies; ++j)
+            cache->removeOverlappingPair(&proxies[size_t(i)], &proxies[size_t(j)], nullptr);
+}
+
 template <class T> void EraseValue(std::vector<T*>& v, T* x) {
     auto it = std::find(v.begin(), v.end(), x);
     if (it != v.end()) v.erase(it);
@@ -63,6 +83,7 @@ PhysicsWorld::PhysicsWorld() {
     m_world = new btDiscreteDynamicsWorld(m_dispatcher, m_broadphase, m_solver, m_config);
     m_world->setGravity(btVector3(0, 0, 0)); // gravity and drag are integrated by Rigidbody
     m_world->setForceUpdateAllAabbs(false);
+    GrowPairCache(m_world->getPairCache()); // before the filter: it would ask about the placeholders
     m_world->getPairCache()->setOverlapFilterCallback(&m_filter);
     m_bodies.reserve(256);
     m_pending.reserve(256);
@@ -147,6 +168,49 @@ void PhysicsWorld::FixedStep(float dt) {
 }
 
 // ---- registration ----
+
+void PhysicsWorld::ReserveObject() {
+    // What adding one collision object takes from Bullet: its broad-phase proxy and the two tree
+    // nodes it brings (a leaf and the branch above it). Blocks freed when objects leave the world
+    // are reused anyway; this covers a working set larger than any seen before.
+    PhysicsAllocator::Reserve(sizeof(btDbvtProxy), 1);
+    PhysicsAllocator::Reserve(sizeof(btDbvtNode), 2);
+    const size_t objects = m_bodiesMade + m_collidersPrepared;
+    auto& all = m_world->getCollisionObjectArray();
+    if (int(objects) > all.capacity()) all.reserve(int(objects) * 2);
+}
+
+void PhysicsWorld::BodyMade(Rigidbody* b) {
+    m_bodiesMade++;
+    // Doubling, so that a scene of many bodies does not copy the lists at every one.
+    if (m_bodiesMade > m_bodies.capacity()) m_bodies.reserve(m_bodiesMade * 2);
+    if (m_bodiesMade > m_dirtyBodies.capacity()) m_dirtyBodies.reserve(m_bodiesMade * 2);
+    auto& moving = m_world->getNonStaticRigidBodies();
+    if (int(m_bodiesMade) > moving.capacity()) moving.reserve(int(m_bodiesMade) * 2);
+    b->m_triggers.reserve(4);
+    ReserveObject();
+}
+
+void PhysicsWorld::Prepare(Collider* c) {
+    if (c->m_registered) return; // already in use: the structure pass owns it now
+    m_collidersPrepared++;
+    if (m_collidersPrepared > m_pending.capacity()) m_pending.reserve(m_collidersPrepared * 2);
+    if (c->m_shapeDirty || !c->m_shape) {
+        const Vec3 scale = c->transform()->lossyScale();
+        delete c->m_shape;
+        c->m_shape = c->CreateShape(scale);
+        c->m_shape->setUserPointer(c);
+        c->m_scale = scale;
+        c->m_shapeDirty = false;
+        if (c->m_object) c->m_object->setCollisionShape(c->m_shape);
+    }
+    if (!c->m_object) {
+        c->m_object = new btCollisionObject();
+        c->m_object->setUserPointer(c);
+        c->m_object->setCollisionShape(c->m_shape);
+    }
+    ReserveObject();
+}
 
 void PhysicsWorld::AddBody(Rigidbody* b) {
     if (b->m_registered) return;

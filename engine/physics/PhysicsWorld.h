@@ -53,6 +53,13 @@ public:
     void CheckMatrix();
 
     // Called by the components.
+    /// A body was made (a scene's or a pool's object): room in the world's lists and in the
+    /// allocator for it being switched on later.
+    void BodyMade(Rigidbody* b);
+    /// A collider's object woke (made, or first switched on): builds its shape and its own
+    /// collision object now and makes room for it in the world, so that switching a pooled object
+    /// on in play allocates nothing.
+    void Prepare(Collider* c);
     void AddBody(Rigidbody* b);
     void RemoveBody(Rigidbody* b);
     void AddCollider(Collider* c);
@@ -92,6 +99,8 @@ private:
     bool RelativePoseChanged(const Collider* c, const Rigidbody* b) const;
     void ComputeRelativePose(Collider* c, const Rigidbody* b) const;
     void PlaceStatic(Collider* c);
+    /// Room for one more collision object that may be in the world at the same time as all others.
+    void ReserveObject();
 
     btDefaultCollisionConfiguration* m_config = nullptr;
     btCollisionDispatcher* m_dispatcher = nullptr;
@@ -104,6 +113,7 @@ private:
     std::vector<Rigidbody*> m_bodies; // enabled bodies, in the order they were enabled
     std::vector<Collider*> m_pending;
     std::vector<Rigidbody*> m_dirtyBodies;
+    size_t m_bodiesMade = 0, m_collidersPrepared = 0;
     bool m_dirty = false;
     uint64_t m_ticks = 0;
     uint64_t m_matrixRevision = 0;

@@ -32,6 +32,7 @@ Rigidbody::Rigidbody() {
     m_body = new BodyObject(this, m_compound);
     m_body->setSleepingThresholds(0.1f, 0.1f);
     m_solids.reserve(4);
+    PhysicsWorld::Get().BodyMade(this);
 }
 
 Rigidbody::~Rigidbody() {

@@ -10,6 +10,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/enemies/EnemyHandler.h"
 #include "game/enemies/EnemyStateDictionary.h"
+#include "game/framework/TargetData.h"
 #include "game/vehicle/Truck.h"
 #include "game/vehicle/TruckData.h"
 #include "game/weapons/EntityCondition.h"
@@ -50,6 +51,11 @@ void Enemy::VisitFields(FieldVisitor& v) {
 
 void Enemy::CreateStateDictionary() {
     EnemyStateDictionary::CreateStateDictionary();
+}
+
+void Enemy::Awake() {
+    // The target record is made with the pooled object, not at its first launch in play.
+    if (!m_targetData) m_targetData = std::make_shared<TargetData>();
 }
 
 // Enemies take part in the frame tick only; they have nothing to do per physics tick.

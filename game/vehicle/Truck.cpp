@@ -31,6 +31,16 @@ void Truck::Awake() {
     drivingWheels.reserve(8);
     frontWheelsVisual.reserve(2);
     rearWheelsVisual.reserve(4);
+    // A fire point is mounted on the truck and a body model on its first child at each set-up.
+    transform()->ReserveChildren(transform()->childCount() + 1);
+    if (transform()->childCount() > 0)
+        transform()->GetChild(0)->ReserveChildren(transform()->GetChild(0)->childCount() + 1);
+    // Its condition's listeners arrive with each launch (the enemy's retirement, the player's
+    // target and ram handlers); a pooled truck makes their room now.
+    if (auto* condition = gameObject()->GetComponent<EntityCondition>()) {
+        condition->OnZeroCondition.Reserve(kConditionListeners);
+        condition->OnCurrentConditionChanged.Reserve(kConditionListeners);
+    }
 }
 
 Transform* Truck::CenterOfMass() const {

@@ -34,6 +34,8 @@ public:
     static constexpr float kMaxHeading = 0.4f;
     /// World height band of the truck's origin, metres.
     static constexpr float kMinHeight = 0, kMaxHeight = 3;
+    /// Listeners per event of the truck's condition that it makes room for when created.
+    static constexpr size_t kConditionListeners = 16;
     /// Linear drag of a launched truck and of the parking brake, 1/s.
     static constexpr float kLaunchDrag = 0.05f, kBrakeDrag = 10;
     /// Boosts act only below this forward / above this backward speed, km/h.

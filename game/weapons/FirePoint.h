@@ -4,14 +4,16 @@
 #include "game/weapons/GunPoint.h"
 
 #include <array>
-#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace ih {
 
 class Gun;
+class GunAnglesData;
 struct TargetData;
 
 /// The weapon slots of an armed thing: named gun points where guns are mounted, and three gun
@@ -21,9 +23,11 @@ class FirePoint final : public Component {
 public:
     /// Authored gun points, in order.
     std::vector<GunPoint> gunsPoints;
-    /// Location path -> gun point (the first point with a path wins). Rebuilt on every switch-on,
-    /// merge and set-up.
-    std::map<std::string, GunPoint*, std::less<>> GunPointsDictionary;
+    /// Location path -> gun point, sorted by path (the first point with a path wins). Rebuilt on
+    /// every switch-on, merge and set-up; the paths are views of the points' own locationPath.
+    /// A flat list with room made when the fire point is created, so that mounting a pooled fire
+    /// point in play allocates nothing.
+    std::vector<std::pair<std::string_view, GunPoint*>> GunPointsDictionary;
     /// The groups, in mounting order.
     std::vector<Gun*> StaticGroupGuns;
     std::vector<Gun*> FirstTrackingGroupGuns;
@@ -48,13 +52,25 @@ public:
     std::vector<Gun*>& Group(GameEnums::TrackingGroup trackingGroup);
     /// The gun point with that location path, or null.
     GunPoint* FindGunPoint(std::string_view locationPath) const;
+    /// Default angle limits (180 / 60 / -20 / 0) for the next gun mounted on a point without its
+    /// own: a record of this fire point's, one per gun since the last rebuild, set back to the
+    /// defaults, so a gun may still change its limits without touching another's.
+    std::shared_ptr<GunAnglesData> NextDefaultAngles();
 
     void VisitFields(FieldVisitor& v) override;
+    void Awake() override;
     void OnEnable() override { CreateFirePointsDictionaries(); }
+
+    /// Gun points a fire point makes room for beyond its authored ones (a truck body's own points
+    /// merged in), and the room of each group.
+    static constexpr size_t kSparePoints = 8;
 
 private:
     static void Attack(const std::vector<Gun*>& guns);
+    void Reserve(size_t points);
     std::vector<Gun*> m_noGroup;
+    std::vector<std::shared_ptr<GunAnglesData>> m_defaultAngles;
+    size_t m_defaultAnglesUsed = 0;
 };
 
 } // namespace ih

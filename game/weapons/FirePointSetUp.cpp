@@ -49,7 +49,8 @@ void FirePointSetUp::PermanentSetUpFirePoint(const FirePointData& data, FirePoin
         gunObject->transform()->SetParent(point->gunsLocation->transform(), false);
         gunObject->transform()->SetLocalPosition(Vec3(0));
         gun->SetBattleType(config.battleType);
-        gun->SetAnglesData(point->allowableAnglesOnPoint);
+        gun->SetAnglesData(point->allowableAnglesOnPoint ? point->allowableAnglesOnPoint
+                                                         : firePoint.NextDefaultAngles());
         gun->SetGunData(config.gunDataType);
         firePoint.Group(config.trackingGroup).push_back(gun);
     }

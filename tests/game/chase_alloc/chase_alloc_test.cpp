@@ -1,0 +1,150 @@
+// The chase scene as the game ships it, headless with the bot playing: once a warm-up has had
+// enemies spawned, destroyed or left behind and spawned again from their pools, a further minute
+// of play allocates nothing on the heap. Counts come from a replaced global operator new, so this
+// binary holds only this test.
+#include "tests/support/CountingAllocator.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/AssetDatabase.h"
+#include "engine/core/Debug.h"
+#include "engine/core/EngineLoop.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Random.h"
+#include "engine/core/RunReport.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Time.h"
+#include "engine/platform/HeadlessPlatform.h"
+#include "game/enemies/EnemyHandler.h"
+#include "game/session/ChaseGameStateHandler.h"
+#include "game/session/PlayerSessionHandler.h"
+#include "game/vehicle/Player.h"
+#include "game/vehicle/PlayerHandler.h"
+#include "game/vehicle/Truck.h"
+#include "game/weapons/EntityCondition.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace ih::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kFrame = 1.0 / 30.0;
+// Long enough for the spawner to have reached its maximum count and for the player's guns and the
+// distance check to have retired enemies that the pool then hands out again.
+constexpr double kWarmUpSeconds = 90;
+constexpr int kMeasuredFrames = 1800; // one minute
+
+// Marks for a debugger hunting an allocation: stop at the first, then break on operator new up to
+// the second.
+[[gnu::noinline]] void MeasuringStarts() {
+    asm volatile("");
+}
+[[gnu::noinline]] void MeasuringEnds() {
+    asm volatile("");
+}
+
+class SteadyChase : public ::testing::TestWithParam<uint32_t> {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("ih-chase-alloc-" + std::to_string(GetParam()) + "-" + std::to_string(::getpid()));
+        fs::remove_all(dir, ec);
+        fs::create_directories(dir, ec);
+        Application::SetAssetsPath("assets");
+        AssetDatabase::SetRoot("assets");
+        Settings::Load("config/settings.json");
+        Application::SetPersistentDataPath(dir.string());
+        Application::SetHeadless(true);
+        LayerMask::LoadNames("assets/project.json");
+        // Captured lines would grow a list; the counts per level are kept without it.
+        Debug::SetCaptureEnabled(false);
+        Debug::SetEchoToStderr(false);
+        Random::InitState(GetParam());
+        RunOptions::Get().autoplay = true;
+        std::string error;
+        ASSERT_TRUE(platform.Open(error)) << error;
+    }
+    void TearDown() override {
+        EngineLoop::Shutdown();
+        platform.Close();
+        RunOptions::Get().autoplay = false;
+        Debug::SetEchoToStderr(true);
+        Debug::SetCaptureEnabled(true);
+        fs::remove_all(dir, ec);
+    }
+
+    static EnemyHandler* Enemies() {
+        for (GameObject* root : SceneManager::activeScene()->rootObjects())
+            if (auto* chase = root->GetComponentInChildren<ChaseGameStateHandler>())
+                return chase->enemyHandler.Get();
+        return nullptr;
+    }
+
+    // The player's truck takes hits but never breaks: a game over would leave the chase for the
+    // result window and the next scene, which is loading, not steady play.
+    static bool KeepPlayerWhole() {
+        Player* p = PlayerHandler::PlayerInstance.Get();
+        EntityCondition* c = p && p->truck ? p->truck->trucksCondition.Get() : nullptr;
+        if (c) c->invincible = true;
+        return c != nullptr;
+    }
+
+    fs::path dir;
+    std::error_code ec;
+    HeadlessPlatform platform;
+};
+
+// Off until two sources outside the chase's own code are gone: the renderers' lists (MeshRenderer,
+// ParticleSystem) still grow when more of them are enabled than ever before, and an enemy's static
+// guns, which get no target record, build a "without a target" warning at their first volley.
+// Drop the DISABLED_ prefix to run it.
+TEST_P(SteadyChase, DISABLED_AMinuteOfPlayAfterTheWarmUpAllocatesNothing) {
+    ASSERT_TRUE(SceneManager::LoadSceneNow("GeneralGameState"));
+    EnemyHandler* enemies = nullptr;
+    while (Time::timeAsDouble() < kWarmUpSeconds) {
+        EngineLoop::RunFrame(kFrame);
+        KeepPlayerWhole();
+        if (!enemies) enemies = Enemies();
+    }
+    ASSERT_TRUE(enemies) << "the chase has no enemy handler";
+    ASSERT_TRUE(KeepPlayerWhole()) << "the chase has no player truck";
+    PlayerSessionHandler* session = PlayerSessionHandler::Live();
+    ASSERT_TRUE(session && session->sessionRunning()) << "the bot did not start the session";
+    // The warm-up only counts if the pools have come round: more launches than the handler holds.
+    const int64_t spawnedBefore = enemies->enemiesSpawned;
+    ASSERT_GT(spawnedBefore, EnemyHandler::kMaxCountCap);
+
+    const uint64_t warningsBefore = Debug::count(LogLevel::Warning);
+    const uint64_t errorsBefore = Debug::count(LogLevel::Error);
+    MeasuringStarts();
+    const long plainBefore = PlainHeapAllocations();
+    const long allBefore = HeapAllocations();
+    for (int i = 0; i < kMeasuredFrames; ++i) {
+        EngineLoop::RunFrame(kFrame);
+        KeepPlayerWhole();
+    }
+    const long plain = PlainHeapAllocations() - plainBefore;
+    const long all = HeapAllocations() - allBefore;
+    MeasuringEnds();
+
+    EXPECT_EQ(plain, 0) << "plain operator new calls over " << kMeasuredFrames << " frames";
+    EXPECT_EQ(all - plain, 0) << "over-aligned operator new calls (physics) over the same frames";
+    // The minute was busy, not idle: enemies kept coming and the session kept running.
+    EXPECT_GT(enemies->enemiesSpawned, spawnedBefore);
+    EXPECT_TRUE(session->sessionRunning());
+    EXPECT_EQ(Debug::count(LogLevel::Warning) - warningsBefore, 0u);
+    EXPECT_EQ(Debug::count(LogLevel::Error) - errorsBefore, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, SteadyChase, ::testing::Values(7u, 1234u));
+
+} // namespace
+} // namespace ih::test

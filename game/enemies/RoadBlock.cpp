@@ -60,8 +60,10 @@ void RoadBlock::OnDisable() {
 }
 
 void RoadBlock::AwakeEvent(const Vec3& playerPosition) {
+    // A roadblock that cannot be shot open would hold up the road and every later event.
     if (!roadBlockData) {
         Debug::LogError(gameObject()->name() + ": a roadblock without RoadBlockData");
+        gameObject()->SetActive(false);
         return;
     }
     transform()->SetPosition(Vec3(0, 0, playerPosition.z + float(roadBlockData->zSpawnOffset)));
@@ -70,6 +72,10 @@ void RoadBlock::AwakeEvent(const Vec3& playerPosition) {
     activated = false;
     gameObject()->SetActive(true);
     roadBlockData->PermanentSetUpRoadBlock(*this);
+    if (!firePoint) { // the pool has logged why
+        ReturnObjectsToPool();
+        return;
+    }
     StartCoroutine(SetUpRoadBlock());
     DisableNearestObstacles();
 }

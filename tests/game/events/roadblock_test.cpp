@@ -32,6 +32,21 @@ TEST_F(RoadBlocks, ArmingPlacesItAheadAndNeverDrawsTheContainerPlatformType) {
     EXPECT_TRUE(Debug::captured().empty()) << Debug::captured().front().text;
 }
 
+TEST_F(RoadBlocks, OneThatCannotBeArmedGoesBackInsteadOfHoldingUpTheRoad) {
+    RoadBlock* block = TakeRoadBlock();
+    auto empty = std::make_shared<ObjectPoolerBase>();
+    empty->AwakePooler();
+    holder->RoadBlocksFirePointPooler = empty; // no fire point of any type
+    block->AwakeEvent(Vec3(0, 1, 0));
+    EXPECT_FALSE(block->isActive());
+    ASSERT_FALSE(Debug::captured().empty());
+    EXPECT_EQ(Debug::captured().back().level, LogLevel::Error);
+    RoadBlock* bare = TakeRoadBlock();
+    bare->roadBlockData = nullptr;
+    bare->AwakeEvent(Vec3(0, 1, 0));
+    EXPECT_FALSE(bare->isActive());
+}
+
 TEST_F(RoadBlocks, ArmingResetsEveryGunPointAndLeavesItWaitingForATruck) {
     RoadBlock* block = TakeRoadBlock();
     block->AwakeEvent(Vec3(0, 1, 0));

@@ -49,6 +49,7 @@ void RoadBlockData::PermanentSetUpRoadBlock(RoadBlock& owner) {
     owner.firePoint = fp;
     if (!fp) {
         Debug::LogError(go->name() + " from RoadBlocksFirePointPooler has no FirePoint");
+        pool->ReturnToPool(go, tag);
         return;
     }
     if (firePointData) FirePointSetUp::PermanentSetUpFirePoint(*firePointData, *fp);

@@ -85,6 +85,7 @@ TEST_F(FirePointTest, SetUpMountsFromTheGunsPoolIntoTheConfiguredGroup) {
                GameEnums::TrackingGroup::FirstTrackingGroup), // no such point here: skipped
     };
     const size_t before = holder->GunsPooler->FindQueue("RocketLauncher1")->size();
+    const size_t untouched = holder->GunsPooler->FindQueue("TurretGun2_Level0")->size();
     FirePointSetUp::PermanentSetUpFirePoint(data, *fp);
 
     ASSERT_EQ(fp->SecondTrackingGroupGuns.size(), 1u);
@@ -98,7 +99,8 @@ TEST_F(FirePointTest, SetUpMountsFromTheGunsPoolIntoTheConfiguredGroup) {
     EXPECT_EQ(launcher->transform()->localPosition(), Vec3(0));
     EXPECT_TRUE(launcher->gunData());
     EXPECT_EQ(holder->GunsPooler->FindQueue("RocketLauncher1")->size(), before - 1);
-    EXPECT_EQ(holder->GunsPooler->FindQueue("TurretGun2_Level0")->size(), 8u);
+    EXPECT_EQ(holder->GunsPooler->FindQueue("TurretGun2_Level0")->size(), untouched)
+        << "a configuration on a location the fire point lacks takes nothing";
 
     // Targets reach the group; the record is shared.
     auto record = std::make_shared<TargetData>();

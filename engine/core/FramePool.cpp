@@ -13,7 +13,7 @@ struct FreeBlock {
 // A class that runs dry takes as many blocks again as it has made so far, in one heap block:
 // a peak of routines (a pool's objects all busy at once) then costs a few allocations in a
 // whole run, not one per routine beyond the last peak.
-constexpr std::size_t kFirstBatch = 8;
+constexpr std::size_t kFirstBatch = 32;
 struct Pool {
     FreeBlock* heads[kClasses] = {};
     std::size_t made[kClasses] = {};
@@ -36,7 +36,7 @@ void* FramePool::Allocate(std::size_t size) {
     // Blocks are never given back to the heap (Release keeps them), so carving them from one
     // batch is safe.
     const std::size_t n = P().made[c] < kFirstBatch ? kFirstBatch : P().made[c];
-    auto* batch = static_cast<unsigned char*>(::operator new(n * c * kGranule, std::align_val_t(16)));
+    auto* batch = static_cast<unsigned char*>(::operator new(n* c* kGranule, std::align_val_t(16)));
     P().made[c] += n;
     for (std::size_t i = 1; i < n; ++i) {
         auto* b = reinterpret_cast<FreeBlock*>(batch + i * c * kGranule);
@@ -59,6 +59,8 @@ void FramePool::Release(void* p, std::size_t size) {
     P().heads[c] = b;
 }
 
-std::size_t FramePool::outstanding() { return P().outstanding; }
+std::size_t FramePool::outstanding() {
+    return P().outstanding;
+}
 
 } // namespace ih

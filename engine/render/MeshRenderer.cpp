@@ -13,6 +13,7 @@ std::vector<MeshRenderer*>& List() {
     static auto* v = new std::vector<MeshRenderer*>();
     return *v;
 }
+size_t s_created = 0;
 } // namespace
 
 void MeshRenderer::VisitFields(FieldVisitor& v) {
@@ -26,6 +27,16 @@ void MeshRenderer::VisitFields(FieldVisitor& v) {
         }
         emission = Math::Clamp01(emission);
     }
+}
+
+// Room for every renderer that exists is made when it is created (scene load, pool wake), so that
+// switching pooled objects on in play never grows the list.
+void MeshRenderer::Awake() {
+    if (++s_created > List().capacity()) List().reserve(s_created * 2);
+}
+
+void MeshRenderer::OnDestroy() {
+    if (s_created) --s_created;
 }
 
 void MeshRenderer::OnEnable() {

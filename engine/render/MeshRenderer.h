@@ -19,8 +19,10 @@ public:
     float emission = 0;
 
     void VisitFields(FieldVisitor& v) override;
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
     /// Enabled renderers on active objects, in no particular order.
     static const std::vector<MeshRenderer*>& enabledRenderers();

@@ -17,6 +17,7 @@ std::vector<ParticleSystem*>& List() {
     static auto* v = new std::vector<ParticleSystem*>();
     return *v;
 }
+size_t s_created = 0;
 uint32_t NextSeed() {
     static uint32_t counter = 0x9e3779b9u;
     counter = counter * 1664525u + 1013904223u;
@@ -29,9 +30,15 @@ ParticleSystem::ParticleSystem() {
     UseTicks(kTickUpdate);
 }
 
+// Room for every particle system that exists is made when it is created, as for mesh renderers.
 void ParticleSystem::Awake() {
+    if (++s_created > List().capacity()) List().reserve(s_created * 2);
     m_rng = settings.seed ? settings.seed : NextSeed();
     m_particles.reserve(size_t(settings.maxParticles));
+}
+
+void ParticleSystem::OnDestroy() {
+    if (s_created) --s_created;
 }
 
 void ParticleSystem::OnEnable() {

@@ -31,6 +31,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void Update() override;
 
     /// Starts an emission cycle from its beginning (bursts fire again); particles already alive

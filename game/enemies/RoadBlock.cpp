@@ -21,6 +21,8 @@
 #include "game/weapons/FirePointSetUp.h"
 #include "game/weapons/Gun.h"
 
+#include <algorithm>
+
 namespace ih {
 
 IH_REGISTER_COMPONENT(RoadBlock);
@@ -98,17 +100,23 @@ void RoadBlock::SetUpConditions() {
     }
 }
 
+void RoadBlock::Awake() {
+    // Records for every gun location a fire point can have, made with the pooled roadblock and
+    // cleared at each arming, so that arming in play allocates nothing.
+    m_records.resize(kMaxGunPoints);
+    for (auto& r : m_records)
+        r = std::make_shared<TargetData>();
+    targets.reserve(kMaxGunPoints);
+}
+
 void RoadBlock::SetUpTargets() {
     FirePoint* fp = firePoint.Get();
-    const size_t n = fp ? fp->gunsPoints.size() : 0;
-    // The records are kept from arming to arming (cleared, not replaced), so arming allocates
-    // nothing once the largest fire point has been seen.
-    if (targets.size() < n) targets.resize(n);
-    for (auto& slot : targets) {
-        if (!slot) slot = std::make_shared<TargetData>();
-        *slot = TargetData{};
+    const size_t n = std::min(fp ? fp->gunsPoints.size() : 0, m_records.size());
+    targets.clear();
+    for (size_t i = 0; i < n; ++i) {
+        *m_records[i] = TargetData{};
+        targets.push_back(m_records[i]);
     }
-    targets.resize(n);
 }
 
 std::shared_ptr<TargetData> RoadBlock::NotNullTarget() const {
@@ -193,11 +201,14 @@ void RoadBlock::AttackTargets() {
         Rigidbody* body = slot ? slot->target_rigidbody.Get() : nullptr;
         if (!body || !body->gameObject()->activeInHierarchy()) StartCoroutine(SetTargets());
     }
-    if (FirePoint* fp = firePoint.Get()) {
-        fp->StaticAttack();
-        fp->FirstTrackingAttack();
-        fp->SecondTrackingAttack();
-    }
+    FirePoint* fp = firePoint.Get();
+    if (!fp) return;
+    fp->StaticAttack();
+    // A tracking gun whose truck has gone waits for the next search rather than being told to
+    // fire at nothing.
+    for (auto* group : {&fp->FirstTrackingGroupGuns, &fp->SecondTrackingGroupGuns})
+        for (Gun* gun : *group)
+            if (const auto& t = gun->targetData(); t && t->target_rigidbody.Get()) gun->Fire();
 }
 
 void RoadBlock::CheckCondition() {

@@ -35,6 +35,8 @@ public:
     /// Radius of each obstacle clearing query, metres; its layer (Obstacle) as a mask.
     static constexpr float kClearRadius = 20;
     static constexpr uint32_t kObstacleMask = 1u << 10;
+    /// Gun locations a fire point can have (GameEnums::GunLocation).
+    static constexpr size_t kMaxGunPoints = 12;
 
     // Authored.
     std::shared_ptr<RoadBlockData> roadBlockData;
@@ -72,6 +74,7 @@ public:
     Routine EnemyStopAndLaunch(Handle<Enemy> enemy);
 
     void VisitFields(FieldVisitor& v) override;
+    void Awake() override;
     void CustomUpdate() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -91,6 +94,7 @@ private:
     /// Room for every enemy the handler can have out at once, and more.
     std::array<StoppedEnemy, 8> m_stopped{};
     std::array<Collider*, 64> m_found{};
+    std::vector<std::shared_ptr<TargetData>> m_records;
 };
 
 } // namespace ih

@@ -56,9 +56,13 @@ void ObjectPoolerBase::AwakePooler() {
                 GameObject* clone = Instantiate(t, parent->transform());
                 if (!clone) break;
                 RemoveCloneSuffixes(clone);
-                clone->SetActive(false);
                 queue.PushBack(clone);
             }
+            // Switched off together once all are made: whatever they start when switched on
+            // (routines, list entries) then reaches the size of the whole pool out at once now,
+            // at the scene's start, rather than in play.
+            for (size_t n = 0; n < queue.size(); ++n)
+                queue.At(n)->SetActive(false);
         }
         poolDictionary.emplace(pool.tag, int(queues.size()));
         queues.push_back(std::move(queue));

@@ -31,6 +31,10 @@ void EntityCondition::VisitFields(FieldVisitor& v) {
 
 void EntityCondition::Awake() {
     m_groundLayer = LayerMask::NameToLayer("Ground");
+    // Room for the owner's, the player's (target or rammed) and the session's listeners, so that
+    // being picked as a target in play subscribes without allocating.
+    OnZeroCondition.Reserve(kListenerRoom);
+    OnCurrentConditionChanged.Reserve(kListenerRoom);
 }
 
 void EntityCondition::OnEnable() {

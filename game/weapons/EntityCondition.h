@@ -21,6 +21,8 @@ class EntityCondition final : public Component {
 public:
     /// Below this the entity is dead; exactly this is still alive.
     static constexpr float kDeathThreshold = 10.f;
+    /// Listeners each event has room for from creation on.
+    static constexpr size_t kListenerRoom = 8;
 
     /// Explosion effects on death, authored 1..10.
     int explosionCount = 1;

@@ -43,10 +43,10 @@ std::shared_ptr<GunData> GunCommon::LookUp(const std::shared_ptr<DataReturnerBas
 }
 
 bool GunCommon::ReadyToFire(const std::shared_ptr<GunData>& data, const std::shared_ptr<TargetData>& target,
-                            const GameObject* gun, bool& reported) {
+                            GameEnums::BattleType battleType, const GameObject* gun, bool& reported) {
     // Missing gun data was reported when it was looked up.
     if (!data) return false;
-    if (!target || !target->target_rigidbody) {
+    if (battleType == GameEnums::BattleType::Tracking && (!target || !target->target_rigidbody)) {
         if (!reported)
             Debug::LogWarning(NameOf(gun) + " was told to fire without a target; it holds its fire");
         reported = true;

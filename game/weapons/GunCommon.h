@@ -24,10 +24,11 @@ struct GunCommon {
     /// The returner's copy for the code's name, or null; a missing one is reported once, here.
     static std::shared_ptr<GunData> LookUp(const std::shared_ptr<DataReturnerBase>& returner,
                                            GameEnums::GunDataType code, const GameObject* gun);
-    /// Whether a gun may shoot this frame: it has gun data and a live target. The first frame
-    /// without one logs a single line (`reported` keeps it from repeating).
+    /// Whether a gun may shoot this frame: it has gun data and, unless it is static (it fires along
+    /// its mounting whatever the target), a live target. The first frame without one logs a single
+    /// line (`reported` keeps it from repeating).
     static bool ReadyToFire(const std::shared_ptr<GunData>& data, const std::shared_ptr<TargetData>& target,
-                            const GameObject* gun, bool& reported);
+                            GameEnums::BattleType battleType, const GameObject* gun, bool& reported);
     /// The holder that last woke its returners, else the scene's (made on demand).
     static DataReturnersHolder* Returners();
     /// The battle-unit pool of the pool holder that last woke its pools, or null.

@@ -44,7 +44,9 @@ void HookGun::SetAnglesData(std::shared_ptr<GunAnglesData> anglesData) {
 }
 
 void HookGun::Fire() {
-    if (!GunCommon::ReadyToFire(m_gunData, m_targetData, gameObject(), m_reportedNoTarget)) return;
+    if (!GunCommon::ReadyToFire(m_gunData, m_targetData, GameEnums::BattleType::Tracking, gameObject(),
+                                m_reportedNoTarget))
+        return;
     const float now = Time::time();
     if (now >= fireTimer) {
         fireTimer = now + m_gunData->rateofFire + Random::Range(0.01f, 0.05f);

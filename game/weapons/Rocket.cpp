@@ -37,14 +37,22 @@ void Rocket::Awake() {
     _gameObject = gameObject();
     m_data = battleUnitDataToCopy ? std::static_pointer_cast<BattleUnitData>(battleUnitDataToCopy->Clone())
                                   : std::make_shared<BattleUnitData>();
-    targetData = std::make_shared<TargetData>();
+    m_noTarget = std::make_shared<TargetData>();
+    targetData = m_noTarget;
     isLaunched = false;
     if (ObjectPoolersHolder* holder = Data::objectPoolersHolder()) effectPooler = holder->EffectPooler;
     hits.reserve(16);
 }
 
 void Rocket::Launch(std::shared_ptr<TargetData> target) {
-    targetData = target ? std::move(target) : std::make_shared<TargetData>();
+    // Without a target (a static launcher) it flies straight on an empty record of its own, made
+    // once, so that launching allocates nothing.
+    if (target) {
+        targetData = std::move(target);
+    } else {
+        *m_noTarget = TargetData{};
+        targetData = m_noTarget;
+    }
     isLaunched = true;
     if (EffectPool()) {
         GameObject* t = effectPooler->Spawn(rocketTrailName, _transform->position(), _transform->rotation());

@@ -63,6 +63,8 @@ private:
     ObjectPoolerBase* EffectPool();
 
     std::shared_ptr<BattleUnitData> m_data;
+    /// The empty record a launch without a target flies on.
+    std::shared_ptr<TargetData> m_noTarget;
     Transform* _transform = nullptr;
     GameObject* _gameObject = nullptr;
     RoutineHandle m_fuse;

@@ -55,7 +55,8 @@ void RocketGun::SetTargetData(std::shared_ptr<TargetData> target) {
 }
 
 void RocketGun::Fire() {
-    if (!GunCommon::ReadyToFire(m_gunData, m_targetData, gameObject(), m_reportedNoTarget)) return;
+    if (!GunCommon::ReadyToFire(m_gunData, m_targetData, m_battleType, gameObject(), m_reportedNoTarget))
+        return;
     const float now = Time::time();
     if (now >= fireTimer && targetIsVisible) {
         fireTimer = now + m_gunData->rateofFire;

@@ -63,7 +63,8 @@ void TurretGun::SetTargetData(std::shared_ptr<TargetData> target) {
 }
 
 void TurretGun::Fire() {
-    if (!GunCommon::ReadyToFire(m_gunData, m_targetData, gameObject(), m_reportedNoTarget)) return;
+    if (!GunCommon::ReadyToFire(m_gunData, m_targetData, m_battleType, gameObject(), m_reportedNoTarget))
+        return;
     const float now = Time::time();
     if (now >= fireTimer && targetIsVisible) {
         fireTimer = now + m_gunData->rateofFire + Random::Range(0.01f, 0.05f) - rateOfFireImprove;

@@ -102,11 +102,7 @@ protected:
     HeadlessPlatform platform;
 };
 
-// Off until two sources outside the chase's own code are gone: the renderers' lists (MeshRenderer,
-// ParticleSystem) still grow when more of them are enabled than ever before, and an enemy's static
-// guns, which get no target record, build a "without a target" warning at their first volley.
-// Drop the DISABLED_ prefix to run it.
-TEST_P(SteadyChase, DISABLED_AMinuteOfPlayAfterTheWarmUpAllocatesNothing) {
+TEST_P(SteadyChase, AMinuteOfPlayAfterTheWarmUpAllocatesNothing) {
     ASSERT_TRUE(SceneManager::LoadSceneNow("GeneralGameState"));
     EnemyHandler* enemies = nullptr;
     while (Time::timeAsDouble() < kWarmUpSeconds) {

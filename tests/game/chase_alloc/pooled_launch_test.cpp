@@ -53,10 +53,7 @@ protected:
     std::vector<Enemy*> launched;
 };
 
-// Off until the renderers' lists (MeshRenderer, ParticleSystem) make room as their objects wake:
-// enabling more of them than ever before still grows those lists, the one source left here. Drop
-// the DISABLED_ prefix to run it.
-TEST_F(PooledLaunch, DISABLED_EveryEnemyOfThePoolLaunchesTheFirstTimeWithoutAllocating) {
+TEST_F(PooledLaunch, EveryEnemyOfThePoolLaunchesTheFirstTimeWithoutAllocating) {
     const char* kinds[] = {"EnemyLightPathFollow", "EnemyMediumPlayerFollow", "EnemyHeavyPathFollow"};
     launched.reserve(16);
     // One launch of each kind first: the engine's lists (ticking components, routines, renderers,

@@ -46,9 +46,7 @@ protected:
 
 // An enemy's static guns (all of its guns here) shoot once the target is within the attack
 // distance, without the "no target" warning the tracking guns give; beyond it nobody fires.
-// Off while enemies hand their target record to the first tracking group only: their static
-// guns hold their fire (a harder chase once they shoot; the road-event run is tuned without it).
-TEST_F(PooledSetUp, DISABLED_StaticGunsOfAnEnemyFireAtItsTargetWithoutAWarning) {
+TEST_F(PooledSetUp, StaticGunsOfAnEnemyFireAtItsTargetWithoutAWarning) {
     const struct {
         float distance;
         bool fires;

@@ -194,6 +194,15 @@ TEST_F(GunTest, NoTargetSaysSoOnceAndHoldsFire) {
     EXPECT_EQ(WeaponStats::shots, 1u);
 }
 
+TEST_F(GunTest, AStaticGunFiresAlongItsMountingWithoutATarget) {
+    TurretGun* gun = MakeTurret();
+    gun->SetBattleType(GameEnums::BattleType::Static);
+    Debug::ClearCapture();
+    gun->Fire();
+    EXPECT_EQ(WeaponStats::shots, 1u);
+    EXPECT_TRUE(Debug::captured().empty()) << "a static gun needs no target to be told about";
+}
+
 TEST_F(GunTest, RealGunDataComesFromTheReturnerByCodeName) {
     WakeReturners();
     TurretGun* gun = MakeTurret();

@@ -3,6 +3,7 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RunReport.h"
+#include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
@@ -39,6 +40,8 @@ constexpr int kSteerFinger = 50, kTargetFinger = 51, kBrakeFinger = 53, kBackFin
 constexpr float kStuckSpeed = 0.5f;
 constexpr int kStuckChecks = 4;
 constexpr float kBackOffSeconds = 1.5f;
+// Real seconds a lane the truck backed out of counts as blocked.
+constexpr float kAvoidSeconds = 4;
 // A closed roadblock this far ahead draws all the fire: nothing else opens the road.
 constexpr float kRoadBlockFocus = 120;
 // Columns and rows of move-area points tried when looking for a lane.
@@ -101,9 +104,11 @@ float ChaseAutoplay::FreestLane(const Vec3& from) const {
     for (float x : lanes) {
         RaycastHit hit;
         const Vec3 origin(x, 1, from.z + 4);
-        const float free = Physics::Raycast(origin, Vec3(0, 0, 1), hit, lookAhead, obstacleMask.value)
-                               ? hit.distance
-                               : lookAhead;
+        float free = Physics::Raycast(origin, Vec3(0, 0, 1), hit, lookAhead, obstacleMask.value)
+                         ? hit.distance
+                         : lookAhead;
+        // The lane the truck just backed out of: what blocks it may sit closer than the rays start.
+        if (x == m_avoidLane && Time::realtimeSinceStartup() < m_avoidUntil) free = 0;
         // Clearly freer wins; among equals the one that needs the least steering.
         if (free > bestFree + 0.5f ||
             (std::abs(free - bestFree) <= 0.5f && std::abs(x - from.x) < std::abs(best - from.x))) {
@@ -243,6 +248,12 @@ Routine ChaseAutoplay::BackOffWhenStuck() {
         backOffs++;
         const UiRect rect = r->screenRect();
         const Vec2 at(rect.x + rect.width / 2, rect.y + rect.height / 2);
+        // The lane it stands in is given up for a while, so the steering takes it round.
+        float nearest = lanes[0];
+        for (float x : lanes)
+            if (std::abs(x - body->position().x) < std::abs(nearest - body->position().x)) nearest = x;
+        m_avoidLane = nearest;
+        m_avoidUntil = Time::realtimeSinceStartup() + kAvoidSeconds;
         Input::PostPointerDown(kBackFinger, at);
         co_await WaitForSecondsRealtime{kBackOffSeconds};
         Input::PostPointerUp(kBackFinger, at);

@@ -74,6 +74,9 @@ private:
 
     std::vector<Rigidbody*> m_eventTargets;
     bool m_braking = false;
+    /// A lane given up after backing out of it, and until when (real seconds).
+    float m_avoidLane = 1e9f;
+    float m_avoidUntil = 0;
 };
 
 } // namespace ih

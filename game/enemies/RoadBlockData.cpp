@@ -32,27 +32,11 @@ void RoadBlockData::VisitFields(FieldVisitor& v) {
 
 void RoadBlockData::PermanentSetUpRoadBlock(RoadBlock& owner) {
     ObjectPoolersHolder* holder = Holder();
-    ObjectPoolerBase* pool = holder ? holder->RoadBlocksFirePointPooler.get() : nullptr;
-    if (!pool) {
-        Debug::LogError("RoadBlockData " + name() +
-                        ": no RoadBlocksFirePointPooler; the roadblock has no guns");
-        return;
-    }
-    const std::string_view tag = EnumToName(firePointType);
-    GameObject* go = pool->PermanentSpawn(tag);
-    if (!go) return;
-    Transform* t = go->transform();
-    t->SetParent(owner.transform(), false);
-    t->SetLocalPosition(Vec3(0));
-    t->SetLocalRotation(Quat(1, 0, 0, 0));
-    FirePoint* fp = go->GetComponent<FirePoint>();
+    FirePoint* fp = FirePointSetUp::TakeFirePoint(holder ? holder->RoadBlocksFirePointPooler.get() : nullptr,
+                                                  EnumToName(firePointType), *owner.transform(),
+                                                  owner.gameObject()->name());
     owner.firePoint = fp;
-    if (!fp) {
-        Debug::LogError(go->name() + " from RoadBlocksFirePointPooler has no FirePoint");
-        pool->ReturnToPool(go, tag);
-        return;
-    }
-    if (firePointData) FirePointSetUp::PermanentSetUpFirePoint(*firePointData, *fp);
+    if (fp && firePointData) FirePointSetUp::PermanentSetUpFirePoint(*firePointData, *fp);
 }
 
 void RoadBlockData::ReturnObjectsToPool(RoadBlock& owner) {

@@ -80,23 +80,9 @@ void TruckData::PermanentSetUpTruck(Truck& owner) {
 }
 
 void TruckData::PermanentSetUpFirePoint(Truck& owner) {
-    const std::string_view tag = EnumToName(firePointType);
-    ObjectPoolerBase* pool = FirePointPool();
-    if (!pool) {
-        Debug::LogError("No fire point pool is awake; " + owner.gameObject()->name() + " gets no fire point");
-        return;
-    }
-    GameObject* fpObject = pool->PermanentSpawn(tag);
-    if (!fpObject) return;
-    FirePoint* fp = fpObject->GetComponent<FirePoint>();
-    if (!fp) {
-        Debug::LogError(std::string(tag) + " has no FirePoint; it goes back to its pool");
-        pool->ReturnToPool(fpObject, tag);
-        return;
-    }
-    fpObject->transform()->SetParent(owner.transform(), false);
-    fpObject->transform()->SetLocalPosition(Vec3(0));
-    fpObject->transform()->SetLocalRotation(Quat(1, 0, 0, 0));
+    FirePoint* fp = FirePointSetUp::TakeFirePoint(FirePointPool(), EnumToName(firePointType),
+                                                  *owner.transform(), owner.gameObject()->name());
+    if (!fp) return;
     owner.firePoint = fp;
     // The body's own gun points (on the body model, the mount's first child) join the fire point's.
     Transform* mount = BodyMount(owner);

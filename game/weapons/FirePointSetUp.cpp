@@ -78,4 +78,24 @@ void FirePointSetUp::ReturnObjectsToPool(FirePoint& owner) {
     }
 }
 
+FirePoint* FirePointSetUp::TakeFirePoint(ObjectPoolerBase* pool, std::string_view tag, Transform& owner,
+                                         std::string_view ownerName) {
+    if (!pool) {
+        Debug::LogError("No fire point pool is awake; " + std::string(ownerName) + " gets no fire point");
+        return nullptr;
+    }
+    GameObject* go = pool->PermanentSpawn(tag); // an unknown tag or an empty pool is logged
+    if (!go) return nullptr;
+    FirePoint* fp = go->GetComponent<FirePoint>();
+    if (!fp) {
+        Debug::LogError(std::string(tag) + " has no FirePoint; it goes back to its pool");
+        pool->ReturnToPool(go, tag);
+        return nullptr;
+    }
+    go->transform()->SetParent(&owner, false);
+    go->transform()->SetLocalPosition(Vec3(0));
+    go->transform()->SetLocalRotation(Quat(1, 0, 0, 0));
+    return fp;
+}
+
 } // namespace ih

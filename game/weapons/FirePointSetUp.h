@@ -1,11 +1,15 @@
 #pragma once
 
+#include <string_view>
+
 namespace ih {
 
 class FirePoint;
 class FirePointData;
 class GameObject;
 class Gun;
+class ObjectPoolerBase;
+class Transform;
 
 /// Mounting the guns a fire-point data asset describes, and giving them back. Callers are the
 /// owners' data assets (trucks, helicopters, roadblocks) when their owner is set up or taken down.
@@ -18,6 +22,11 @@ struct FirePointSetUp {
     /// Gives every gun mounted on the owner's gun points back to the guns pool under its own name.
     /// The group lists keep them until the next rebuild.
     static void ReturnObjectsToPool(FirePoint& owner);
+    /// Takes a fire point of the type's name out of `pool` (permanent spawn) and mounts it on
+    /// `owner` with no offset. Null, logged (naming `ownerName`), without a pool, for a tag the
+    /// pool lacks, or for an object without a FirePoint (which goes back).
+    static FirePoint* TakeFirePoint(ObjectPoolerBase* pool, std::string_view tag, Transform& owner,
+                                    std::string_view ownerName);
     /// The gun interface on a gun object, or null.
     static Gun* GunOn(GameObject* go);
 };

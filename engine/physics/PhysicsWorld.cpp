@@ -191,19 +191,20 @@ void PhysicsWorld::BodyMade(Rigidbody* b) {
     ReserveObject();
 }
 
+void PhysicsWorld::RebuildShape(Collider* c, const Vec3& scale) {
+    delete c->m_shape;
+    c->m_shape = c->CreateShape(scale);
+    c->m_shape->setUserPointer(c);
+    c->m_scale = scale;
+    c->m_shapeDirty = false;
+    if (c->m_object) c->m_object->setCollisionShape(c->m_shape);
+}
+
 void PhysicsWorld::Prepare(Collider* c) {
     if (c->m_registered) return; // already in use: the structure pass owns it now
     m_collidersPrepared++;
     if (m_collidersPrepared > m_pending.capacity()) m_pending.reserve(m_collidersPrepared * 2);
-    if (c->m_shapeDirty || !c->m_shape) {
-        const Vec3 scale = c->transform()->lossyScale();
-        delete c->m_shape;
-        c->m_shape = c->CreateShape(scale);
-        c->m_shape->setUserPointer(c);
-        c->m_scale = scale;
-        c->m_shapeDirty = false;
-        if (c->m_object) c->m_object->setCollisionShape(c->m_shape);
-    }
+    if (c->m_shapeDirty || !c->m_shape) RebuildShape(c, c->transform()->lossyScale());
     if (!c->m_object) {
         c->m_object = new btCollisionObject();
         c->m_object->setUserPointer(c);

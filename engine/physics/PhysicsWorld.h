@@ -93,6 +93,8 @@ private:
     void AddToWorld(btCollisionObject* o, int layer);
     void RemoveFromWorld(btCollisionObject* o);
     void RebuildBody(Rigidbody* b);
+    /// A fresh shape for the collider at `scale`, given to its collision object if it has one.
+    static void RebuildShape(Collider* c, const Vec3& scale);
     static btCollisionShape* ShapeFor(const Rigidbody* b);
     void AddBulletBody(Rigidbody* b);
     void RemoveBulletBody(Rigidbody* b);

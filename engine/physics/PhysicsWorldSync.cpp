@@ -97,14 +97,7 @@ void PhysicsWorld::Attach(Collider* c) {
     }
     if (attached && !sameTarget) m_contacts.Purge(c, false); // it turns into another kind of thing
     Detach(c);
-    if (newShape) {
-        delete c->m_shape;
-        c->m_shape = c->CreateShape(scale);
-        c->m_shape->setUserPointer(c);
-        c->m_scale = scale;
-        c->m_shapeDirty = false;
-        if (c->m_object) c->m_object->setCollisionShape(c->m_shape);
-    }
+    if (newShape) RebuildShape(c, scale);
     c->m_attachedAsTrigger = asTrigger;
     if (body && !asTrigger) {
         ComputeRelativePose(c, body);

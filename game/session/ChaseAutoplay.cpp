@@ -92,9 +92,8 @@ Routine ChaseAutoplay::ConfirmWindows() {
         Button* ok = w ? w->okButton.Get() : nullptr;
         if (!ok || !w->gameObject()->activeInHierarchy() || !ok->gameObject()->activeInHierarchy()) continue;
         // A real tap, so the button is pressed through the UI like a finger would.
-        const UiRect r = ok->GetComponent<RectTransform>()->screenRect();
         okPresses++;
-        StartCoroutine(Tap(kTargetFinger + 1, Vec2(r.x + r.width / 2, r.y + r.height / 2)));
+        Press(ok, kTargetFinger + 1);
         co_await WaitForSecondsRealtime{0.5f};
     }
 }
@@ -222,12 +221,17 @@ Routine ChaseAutoplay::PickTargets() {
     }
 }
 
-void ChaseAutoplay::Press(Handle<Button> button, int finger) {
+bool ChaseAutoplay::CentreOf(Handle<Button> button, Vec2& out) {
     Button* b = button.Get();
     RectTransform* r = b ? b->GetComponent<RectTransform>() : nullptr;
-    if (!r || !b->gameObject()->activeInHierarchy()) return;
+    if (!r || !b->gameObject()->activeInHierarchy()) return false;
     const UiRect rect = r->screenRect();
-    StartCoroutine(Tap(finger, Vec2(rect.x + rect.width / 2, rect.y + rect.height / 2)));
+    out = Vec2(rect.x + rect.width / 2, rect.y + rect.height / 2);
+    return true;
+}
+
+void ChaseAutoplay::Press(Handle<Button> button, int finger) {
+    if (Vec2 at; CentreOf(button, at)) StartCoroutine(Tap(finger, at));
 }
 
 Routine ChaseAutoplay::BackOffWhenStuck() {
@@ -237,17 +241,15 @@ Routine ChaseAutoplay::BackOffWhenStuck() {
         Player* p = PlayerHandler::PlayerInstance.Get();
         InputHandler* input = inputHandler.Get();
         Rigidbody* body = p ? p->GetComponent<Rigidbody>() : nullptr;
-        Button* back = input ? input->controls.backwardBoost.Get() : nullptr;
-        RectTransform* r = back ? back->GetComponent<RectTransform>() : nullptr;
-        if (!body || !r || m_braking || Math::Magnitude(body->velocity()) >= kStuckSpeed) {
+        Vec2 at;
+        if (!body || !input || !CentreOf(input->controls.backwardBoost, at) || m_braking ||
+            Math::Magnitude(body->velocity()) >= kStuckSpeed) {
             slow = 0;
             continue;
         }
         if (++slow < kStuckChecks) continue;
         slow = 0;
         backOffs++;
-        const UiRect rect = r->screenRect();
-        const Vec2 at(rect.x + rect.width / 2, rect.y + rect.height / 2);
         // The lane it stands in is given up for a while, so the steering takes it round.
         float nearest = lanes[0];
         for (float x : lanes)

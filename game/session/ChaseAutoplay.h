@@ -69,6 +69,8 @@ private:
     /// Fills m_eventTargets with the live event's bodies that carry a condition (a helicopter, the
     /// gun points of a roadblock).
     void CollectEventTargets();
+    /// The screen centre of a button that shows; false for one that does not.
+    static bool CentreOf(Handle<Button> button, Vec2& out);
     /// Taps the centre of a button.
     void Press(Handle<Button> button, int finger);
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 #include "game/road/PhysicalEnvironmentHolder.h"
@@ -36,6 +37,11 @@ void RoadTile::Awake() {
                         [holder](const Handle<PhysicalEnvironmentHolder>& h) { return h.Get() == holder; });
         if (!listed) environmentHolders.push_back(holder);
     }
+    const int obstacle = LayerMask::NameToLayer("Obstacle");
+    std::vector<Collider*> colliders;
+    gameObject()->GetComponentsInChildren<Collider>(colliders, true);
+    for (Collider* c : colliders)
+        if (c->gameObject()->layer() == obstacle) m_obstacles.push_back(c->gameObject());
 }
 
 void RoadTile::OnTriggerEnter(Collider* other) {
@@ -54,6 +60,8 @@ Routine RoadTile::SwitchObjects(bool on) {
 }
 
 void RoadTile::ResetPhysicalEnvironment() {
+    for (const Handle<GameObject>& o : m_obstacles)
+        if (GameObject* go = o.Get()) go->SetActive(true);
     StartCoroutine(EnvironmentReset());
 }
 

@@ -34,7 +34,8 @@ public:
     void OnTriggerEnter(Collider* other) override;
     void OnTriggerExit(Collider* other) override;
 
-    /// Starts putting the prop groups back, one group per frame.
+    /// Stands the tile's obstacles up again at once and starts putting the prop groups back, one
+    /// group per frame.
     void ResetPhysicalEnvironment();
     /// The reset as a routine (the road handler starts it when it lays the tile).
     Routine EnvironmentReset();
@@ -44,6 +45,10 @@ public:
 
 private:
     Routine SwitchObjects(bool on);
+
+    /// The tile's obstacles (colliders on the Obstacle layer): road events clear some of them, and
+    /// a reused tile comes back as authored.
+    std::vector<Handle<GameObject>> m_obstacles;
 };
 
 } // namespace ih

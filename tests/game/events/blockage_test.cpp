@@ -1,6 +1,7 @@
 #include "RoadEventWorld.h"
 
 #include "engine/physics/Collider.h"
+#include "game/road/RoadTile.h"
 
 namespace ih::test {
 namespace {
@@ -44,6 +45,26 @@ TEST_F(Blockages, TheBlockageIsTakenAwayOnceThePlayerIsWellPastIt) {
     EXPECT_FALSE(stone->activeSelf());
     EXPECT_FALSE(blockage->concreteBlockage);
     EXPECT_TRUE(holder->StoneBlockagePooler->FindQueue(stone->name())->size() >= 1);
+}
+
+// The road reuses its tiles: one whose obstacles an event cleared comes back as authored.
+TEST_F(Blockages, AReusedTileGetsBackTheObstaclesAnEventCleared) {
+    GameObject* tile = Instantiate(TemplateRef{"Town_DoubleRoad_Middle"});
+    ASSERT_TRUE(tile);
+    tile->transform()->SetPosition(Vec3(0, 0, 1100));
+    Frames(1);
+    RoadBlockage* blockage = TakeBlockage();
+    blockage->AwakeEvent(Vec3(0, 1, 1000)); // the stone at z 1150, on the tile
+    std::vector<Collider*> colliders;
+    tile->GetComponentsInChildren<Collider>(colliders, true);
+    std::vector<GameObject*> cleared;
+    for (Collider* c : colliders)
+        if (c->gameObject()->layer() == LayerMask::NameToLayer("Obstacle") && !c->gameObject()->activeSelf())
+            cleared.push_back(c->gameObject());
+    ASSERT_FALSE(cleared.empty()) << "the stone clears some of the tile's obstacles";
+    tile->GetComponent<RoadTile>()->ResetPhysicalEnvironment();
+    for (GameObject* go : cleared)
+        EXPECT_TRUE(go->activeSelf()) << go->name();
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // How pooled enemies and fire points are set up for play without allocating: a gun point without
 // limits of its own hands each mounted gun a default record, a merge compares location paths of
-// any length, and (off for now) an enemy's static guns share its target.
+// any length, and an enemy's static guns share its target.
 #include "tests/game/enemies/EnemyWorld.h"
+#include "tests/support/TestFirePoint.h"
 
 #include "game/data/GunAnglesData.h"
 #include "game/weapons/FirePointSetUp.h"
@@ -25,22 +26,7 @@ protected:
     /// A fire point with one gun point per (parent, location) name pair, switched on.
     static FirePoint* MakeFirePoint(const std::vector<std::pair<std::string, std::string>>& points,
                                     const char* name) {
-        GameObject* root = GameObject::Create(name);
-        root->SetActive(false);
-        auto* fp = root->AddComponent<FirePoint>();
-        for (auto& [group, location] : points) {
-            Transform* parent = root->transform()->Find(group);
-            if (!parent) {
-                GameObject* g = GameObject::Create(group);
-                g->transform()->SetParent(root->transform(), false);
-                parent = g->transform();
-            }
-            GameObject* loc = GameObject::Create(location);
-            loc->transform()->SetParent(parent, false);
-            fp->gunsPoints.push_back(GunPoint{loc, nullptr, ""});
-        }
-        root->SetActive(true);
-        return fp;
+        return MakeTestFirePoint(points, name);
     }
 };
 

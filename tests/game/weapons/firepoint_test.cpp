@@ -1,4 +1,5 @@
 #include "WeaponWorld.h"
+#include "tests/support/TestFirePoint.h"
 
 #include "game/weapons/FirePoint.h"
 #include "game/weapons/FirePointData.h"
@@ -19,22 +20,7 @@ protected:
     /// A fire point with one gun point per (parent, location) name pair.
     static FirePoint* MakeFirePoint(const std::vector<std::pair<std::string, std::string>>& points,
                                     const char* name = "FirePoint") {
-        GameObject* root = GameObject::Create(name);
-        root->SetActive(false);
-        auto* fp = root->AddComponent<FirePoint>();
-        for (auto& [group, location] : points) {
-            Transform* parent = root->transform()->Find(group);
-            if (!parent) {
-                GameObject* g = GameObject::Create(group);
-                g->transform()->SetParent(root->transform(), false);
-                parent = g->transform();
-            }
-            GameObject* loc = GameObject::Create(location);
-            loc->transform()->SetParent(parent, false);
-            fp->gunsPoints.push_back(GunPoint{loc, nullptr, ""});
-        }
-        root->SetActive(true);
-        return fp;
+        return MakeTestFirePoint(points, name);
     }
     static std::vector<std::string> Paths(const FirePoint& fp) {
         std::vector<std::string> out;

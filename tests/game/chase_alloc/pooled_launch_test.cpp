@@ -16,20 +16,7 @@ protected:
     void SetUp() override {
         EnemyWorld::SetUp();
         target = MakeTarget(Vec3(0, 1, 35));
-        GameObject* gridObject = GameObject::Create("PathGrid");
-        grid = gridObject->AddComponent<PathHandler>();
-        grid->gridOffset = Vec3(-10, 0, -50);
-        for (float x : {-6.f, 0.f, 6.f}) {
-            GameObject* end = GameObject::Create("End");
-            end->transform()->SetPosition(Vec3(x, 0, 200));
-            grid->pathsEndPoints.push_back(end->transform());
-        }
-        grid->CreateGrid(Vec3(0, 0, 100));
-        handler = GameObject::Create("Enemies")->AddComponent<EnemyHandler>();
-        handler->pathHandler = grid;
-        handler->player_rigidbody = target;
-        handler->distanceToDestroyEnemy = 500;
-        grid->InjectEnemyHandler(handler);
+        handler = MakeHandler(target, grid);
     }
 
     /// Takes the next enemy of the kind from the pool, launches it as the handler does, lets it

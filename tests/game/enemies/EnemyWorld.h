@@ -16,6 +16,7 @@
 #include "game/enemies/EnemyStateDictionary.h"
 #include "game/framework/UpdateManager.h"
 #include "game/pathfinding/Node.h"
+#include "game/pathfinding/PathHandler.h"
 #include "game/pools/ObjectPoolersHolder.h"
 #include "game/session/PlayerSessionHandler.h"
 #include "game/session/PlayerStaticRunTimeData.h"
@@ -103,6 +104,25 @@ protected:
         go->AddComponent<BoxCollider>()->SetSize(Vec3(2, 1.5f, 4));
         body->SetVelocity(velocity);
         return body;
+    }
+    /// A path grid laid at z 100 with three end points 200 m ahead, and an enemy handler that
+    /// chases `target` and keeps its enemies out to 500 m.
+    static EnemyHandler* MakeHandler(Rigidbody* target, PathHandler*& grid) {
+        GameObject* gridObject = GameObject::Create("PathGrid");
+        grid = gridObject->AddComponent<PathHandler>();
+        grid->gridOffset = Vec3(-10, 0, -50);
+        for (float x : {-6.f, 0.f, 6.f}) {
+            GameObject* end = GameObject::Create("End");
+            end->transform()->SetPosition(Vec3(x, 0, 200));
+            grid->pathsEndPoints.push_back(end->transform());
+        }
+        grid->CreateGrid(Vec3(0, 0, 100));
+        auto* handler = GameObject::Create("Enemies")->AddComponent<EnemyHandler>();
+        handler->pathHandler = grid;
+        handler->player_rigidbody = target;
+        handler->distanceToDestroyEnemy = 500;
+        grid->InjectEnemyHandler(handler);
+        return handler;
     }
     static void Frames(int n) {
         for (int i = 0; i < n; ++i)

@@ -3,15 +3,14 @@
 // manifolds grow when two bodies touch for the first time (enemies bumping into each other), which
 // is the physics world's own business and not the enemies'.
 
-#include "tests/support/CountingAllocator.h"
 #include "EnemyWorld.h"
+#include "tests/support/CountingAllocator.h"
 
 #include "game/pathfinding/PathHandler.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
-
 
 namespace ih::test {
 namespace {
@@ -22,20 +21,8 @@ using EnemyAlloc = EnemyWorld;
 // their guns firing and the re-path passes allocate nothing per frame once they run.
 TEST_F(EnemyAlloc, ChasingAndShootingAllocatesNothingPerFrame) {
     Rigidbody* target = MakeTarget(Vec3(0, 1, 40), Vec3(0, 0, 15));
-    GameObject* gridObject = GameObject::Create("PathGrid");
-    PathHandler* grid = gridObject->AddComponent<PathHandler>();
-    grid->gridOffset = Vec3(-10, 0, -50);
-    for (float x : {-6.f, 0.f, 6.f}) {
-        GameObject* end = GameObject::Create("End");
-        end->transform()->SetPosition(Vec3(x, 0, 200));
-        grid->pathsEndPoints.push_back(end->transform());
-    }
-    grid->CreateGrid(Vec3(0, 0, 100));
-    EnemyHandler* handler = GameObject::Create("Enemies")->AddComponent<EnemyHandler>();
-    handler->pathHandler = grid;
-    handler->player_rigidbody = target;
-    handler->distanceToDestroyEnemy = 500;
-    grid->InjectEnemyHandler(handler);
+    PathHandler* grid = nullptr;
+    EnemyHandler* handler = MakeHandler(target, grid);
     const char* kinds[] = {"EnemyLightPathFollow", "EnemyMediumPlayerFollow", "EnemyHeavyPathFollow"};
     for (int i = 0; i < 3; ++i)
         handler->SetUpEnemyAndLaunch(

@@ -147,7 +147,9 @@ TEST_F(EnemyAi, LookAheadIsTheSpeedInKmhUpToTenMetres) {
         EXPECT_EQ(e->currentNode, c.reached ? &second : &first);
         // Taken nodes leave the shared list; the first entry stays.
         EXPECT_EQ(path.size(), c.reached ? 1u : 2u);
-        if (c.reached) EXPECT_LT(s, 0);
+        if (c.reached) {
+            EXPECT_LT(s, 0);
+        }
         e->gameObject()->SetActive(false);
     }
 }

@@ -218,7 +218,9 @@ TEST_F(HelicopterFlight, PitchRollAndFireFollowTheTargetsLeadSideAndSpeed) {
         EXPECT_NEAR(Signed(e.y), 0, 0.05f);
         EXPECT_NEAR(Signed(e.z), c.roll, 0.05f);
         // Banking towards the target: the wing on its side goes down.
-        if (c.roll != 0) EXPECT_EQ(heli->transform()->right().y<0, c.targetFromHelicopter.x> 0);
+        if (c.roll != 0) {
+            EXPECT_EQ(heli->transform()->right().y<0, c.targetFromHelicopter.x> 0);
+        }
         fp->RemoveGun(&gun);
         heli->ReturnObjectsToPool();
     }

@@ -53,12 +53,7 @@ void HelicopterData::ReturnFirePoint(Helicopter& owner) {
     owner.firePoint = nullptr;
     // Only a fire point still mounted on this helicopter is its to give back.
     if (!fp || fp->transform()->parent() != owner.transform()) return;
-    FirePointSetUp::ReturnObjectsToPool(*fp);
-    // The groups still list the returned guns; nothing may fire them before the next set-up.
-    fp->CreateFirePointsDictionaries();
-    // Under its object name: the clones carry the name of the pool they belong to.
-    if (ObjectPoolerBase* pool = FirePointPool())
-        pool->ReturnToPool(fp->gameObject(), fp->gameObject()->name());
+    FirePointSetUp::GiveBackFirePoint(FirePointPool(), *fp);
 }
 
 void HelicopterData::ReturnObjectsToPool(Helicopter& owner) {

@@ -41,11 +41,8 @@ void RoadBlockData::PermanentSetUpRoadBlock(RoadBlock& owner) {
 
 void RoadBlockData::ReturnObjectsToPool(RoadBlock& owner) {
     ObjectPoolersHolder* holder = Holder();
-    if (FirePoint* fp = owner.firePoint.Get()) {
-        FirePointSetUp::ReturnObjectsToPool(*fp);
-        if (ObjectPoolerBase* pool = holder ? holder->RoadBlocksFirePointPooler.get() : nullptr)
-            pool->ReturnToPool(fp->gameObject(), fp->gameObject()->name());
-    }
+    if (FirePoint* fp = owner.firePoint.Get())
+        FirePointSetUp::GiveBackFirePoint(holder ? holder->RoadBlocksFirePointPooler.get() : nullptr, *fp);
     owner.firePoint = nullptr;
     if (ObjectPoolerBase* events = holder ? holder->EventPooler.get() : nullptr)
         events->GiveBack(owner.gameObject(), "RoadBlock"); // taken by cycling spawn

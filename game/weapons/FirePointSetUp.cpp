@@ -98,4 +98,11 @@ FirePoint* FirePointSetUp::TakeFirePoint(ObjectPoolerBase* pool, std::string_vie
     return fp;
 }
 
+void FirePointSetUp::GiveBackFirePoint(ObjectPoolerBase* pool, FirePoint& firePoint) {
+    ReturnObjectsToPool(firePoint);
+    firePoint.CreateFirePointsDictionaries();
+    // Under its object name: the clones carry the name of the pool they belong to.
+    if (pool) pool->ReturnToPool(firePoint.gameObject(), firePoint.gameObject()->name());
+}
+
 } // namespace ih

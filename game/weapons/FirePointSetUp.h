@@ -27,6 +27,9 @@ struct FirePointSetUp {
     /// pool lacks, or for an object without a FirePoint (which goes back).
     static FirePoint* TakeFirePoint(ObjectPoolerBase* pool, std::string_view tag, Transform& owner,
                                     std::string_view ownerName);
+    /// The reverse of TakeFirePoint: the guns back to the guns pool, the groups emptied (nothing
+    /// fires the returned guns), the fire point back to `pool` under its object name.
+    static void GiveBackFirePoint(ObjectPoolerBase* pool, FirePoint& firePoint);
     /// The gun interface on a gun object, or null.
     static Gun* GunOn(GameObject* go);
 };

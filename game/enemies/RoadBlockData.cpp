@@ -1,6 +1,5 @@
 #include "game/enemies/RoadBlockData.h"
 
-#include "engine/core/Debug.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"

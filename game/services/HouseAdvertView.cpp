@@ -1,6 +1,7 @@
 #include "game/services/HouseAdvertView.h"
 
 #include "engine/core/AssetDatabase.h"
+#include "engine/core/FindObjects.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
@@ -8,6 +9,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "game/menu/Localization.h"
 #include "game/services/HouseAdvertCard.h"
 
@@ -41,6 +43,26 @@ HouseAdvertView* HouseAdvertView::Create(HouseAdvertising& network) {
 
 void HouseAdvertView::OnDestroy() {
     if (m_shown) Time::SetTimeScale(m_timeScaleBefore);
+    RestoreSceneCanvases();
+}
+
+void HouseAdvertView::HideSceneCanvases() {
+    m_scan.clear();
+    FindObjectsOfType<Canvas>(m_scan);
+    Transform* mine = transform()->root();
+    for (Canvas* c : m_scan) {
+        if (!c->enabled() || c->transform()->root() == mine) continue;
+        Transform* parent = c->transform()->parent();
+        if (parent && parent->gameObject()->GetComponentInParent<Canvas>()) continue; // its root goes
+        c->SetEnabled(false);
+        m_hidden.push_back(c);
+    }
+}
+
+void HouseAdvertView::RestoreSceneCanvases() {
+    for (Handle<Canvas>& c : m_hidden)
+        if (Canvas* canvas = c.Get()) canvas->SetEnabled(true);
+    m_hidden.clear();
 }
 
 HouseAdvertCard* HouseAdvertView::shownCard() const {
@@ -71,7 +93,7 @@ void HouseAdvertView::ShowTruck(HouseAdvertCard& card) {
         showcase->transform()->SetPosition(Vec3(0, kShowcaseDepth, 0));
         GameObject* eye = GameObject::Create("AdvertCamera", gameObject()->scene());
         eye->transform()->SetParent(showcase->transform());
-        eye->transform()->SetLocalPosition(Vec3(0, 3.2f, -9.5f));
+        eye->transform()->SetLocalPosition(Vec3(0, 3.6f, -12.5f));
         eye->transform()->SetLocalEulerAngles(Vec3(14, 0, 0));
         Camera* camera = eye->AddComponent<Camera>();
         camera->depth = 100; // over every camera of the scene behind the card
@@ -112,6 +134,7 @@ void HouseAdvertView::Open(HouseAdvertising::Card card) {
         m_shown->gameObject()->SetActive(false);
     }
     m_shown = shown;
+    HideSceneCanvases();
     m_shownCountdown = -1;
     m_shownPaid = false;
     if (Text* caption = shown->captionText.Get()) {
@@ -129,13 +152,17 @@ void HouseAdvertView::Close() {
         Time::SetTimeScale(m_timeScaleBefore);
     }
     m_shown = nullptr;
+    RestoreSceneCanvases();
     if (GameObject* showcase = m_showcase.Get()) showcase->SetActive(false);
 }
 
 void HouseAdvertView::Update() {
     if (!m_network) return;
     m_network->Tick(Time::unscaledDeltaTime());
-    if (m_shown) RefreshCard();
+    if (m_shown) {
+        HideSceneCanvases();
+        RefreshCard();
+    }
 }
 
 void HouseAdvertView::RefreshCard() {

@@ -167,7 +167,8 @@ TEST_F(AdmobHandlerTest, EachWatchedVideoPaysItsTruncatedRewardAndSavesAtOnce) {
 
 TEST_F(AdmobHandlerTest, ManyRequestsLeaveEachVideoHandlerSubscribedOnce) {
     GoogleAdmobHandler* h = HandlerWithAnswer(true, false);
-    for (int i = 0; i < 7; ++i) h->RequestRewardBasedVideo();
+    for (int i = 0; i < 7; ++i)
+        h->RequestRewardBasedVideo();
     EXPECT_EQ(fake->video.OnAdRewarded.count(), 1u);
     EXPECT_EQ(fake->video.OnAdFailedToLoad.count(), 1u);
     EXPECT_EQ(fake->video.OnAdClosed.count(), 1u);

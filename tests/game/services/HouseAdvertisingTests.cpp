@@ -15,7 +15,8 @@ HouseAdvertising::Options Quiet(double fillRate) {
 }
 
 void Advance(HouseAdvertising& n, double seconds) {
-    for (int i = 0, frames = int(seconds * 30 + 0.5); i < frames; ++i) n.Tick(1.0 / 30.0);
+    for (int i = 0, frames = int(seconds * 30 + 0.5); i < frames; ++i)
+        n.Tick(1.0 / 30.0);
 }
 
 TEST(HouseAdvertising, LoadsTakeAWhileAndFillByTheFillRate) {

@@ -43,7 +43,8 @@ protected:
     std::vector<std::string> FilesNamed(std::string_view prefix) const {
         std::vector<std::string> out;
         for (const auto& e : fs::directory_iterator(dir))
-            if (e.path().filename().string().rfind(prefix, 0) == 0) out.push_back(e.path().filename().string());
+            if (e.path().filename().string().rfind(prefix, 0) == 0)
+                out.push_back(e.path().filename().string());
         return out;
     }
     fs::path dir;
@@ -71,12 +72,14 @@ TEST_F(LeaderboardStoreTest, KeepsTheBestPerPlayerAndEverySubmission) {
 
 TEST_F(LeaderboardStoreTest, TopIsTheBestTenWithTiesByDate) {
     LeaderboardStore store(path);
-    for (int i = 0; i < 14; ++i) ASSERT_TRUE(store.Submit("b", "p" + std::to_string(i), (i % 7) * 10, 1000 - i));
+    for (int i = 0; i < 14; ++i)
+        ASSERT_TRUE(store.Submit("b", "p" + std::to_string(i), (i % 7) * 10, 1000 - i));
     const std::vector<Entry> top = store.Top("b");
     ASSERT_EQ(top.size(), 10u);
     EXPECT_EQ(top[0], (Entry{1, "p13", 60, 987})) << "60 twice: the earlier one first";
     EXPECT_EQ(top[1], (Entry{2, "p6", 60, 994}));
-    for (size_t i = 1; i < top.size(); ++i) EXPECT_GE(top[i - 1].score, top[i].score);
+    for (size_t i = 1; i < top.size(); ++i)
+        EXPECT_GE(top[i - 1].score, top[i].score);
 }
 
 TEST_F(LeaderboardStoreTest, NamesAndBoardsAreDataNotSql) {
@@ -101,11 +104,13 @@ TEST_F(LeaderboardStoreTest, ADamagedFileIsSetAsideWithOneWarningAndTheBoardsSta
 TEST_F(LeaderboardStoreTest, ACorruptPageIsFoundAtOpeningToo) {
     {
         LeaderboardStore store(path);
-        for (int i = 0; i < 200; ++i) ASSERT_TRUE(store.Submit("b", "p" + std::to_string(i), i, i));
+        for (int i = 0; i < 200; ++i)
+            ASSERT_TRUE(store.Submit("b", "p" + std::to_string(i), i, i));
     }
     std::string bytes = Bytes(path);
     ASSERT_GT(bytes.size(), 8192u);
-    for (size_t i = 4096 + 100; i < 4096 + 600; ++i) bytes[i] = '\x7f'; // inside the second page
+    for (size_t i = 4096 + 100; i < 4096 + 600; ++i)
+        bytes[i] = '\x7f'; // inside the second page
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
     LeaderboardStore store(path);
     store.Top("b");

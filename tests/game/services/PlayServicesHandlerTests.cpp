@@ -106,15 +106,17 @@ TEST_F(PlayServicesHandlerTest, FailedButtonSignInShowsTheConnectionMessageAndLe
         SCOPED_TRACE(c.name);
         std::filesystem::remove(PlayerStaticDataHandler::GPGSAutoEntryPath());
         if (c.storedBefore) PlayerStaticDataHandler::SetGPGSAutoEntry(*c.storedBefore);
-        const std::vector<std::uint8_t> before =
-            c.storedBefore ? Bytes(PlayerStaticDataHandler::GPGSAutoEntryPath()) : std::vector<std::uint8_t>{};
+        const std::vector<std::uint8_t> before = c.storedBefore
+                                                     ? Bytes(PlayerStaticDataHandler::GPGSAutoEntryPath())
+                                                     : std::vector<std::uint8_t>{};
         Messages().clear();
         provider->refuse = true;
         GooglePlayServicesHandler* h = Start();
         h->ForceLogIn();
         EXPECT_EQ(Messages(), std::vector<ServiceMessage>{ServiceMessage::InternetConnectionWarning});
         EXPECT_TRUE(provider->reports.empty());
-        EXPECT_EQ(std::filesystem::exists(PlayerStaticDataHandler::GPGSAutoEntryPath()), c.storedBefore.has_value());
+        EXPECT_EQ(std::filesystem::exists(PlayerStaticDataHandler::GPGSAutoEntryPath()),
+                  c.storedBefore.has_value());
         if (c.storedBefore) EXPECT_EQ(Bytes(PlayerStaticDataHandler::GPGSAutoEntryPath()), before);
     }
 }
@@ -187,7 +189,8 @@ TEST_F(PlayServicesHandlerTest, DesktopProviderKeepsTheRecordsAndShowsTheBoardWi
 }
 
 TEST_F(PlayServicesHandlerTest, DesktopSignInFailsWhenTheSettingSaysSo) {
-    GooglePlayServicesHandler::SetServices(std::make_unique<DesktopGameServices>(PathOf("l.db"), "tester", true));
+    GooglePlayServicesHandler::SetServices(
+        std::make_unique<DesktopGameServices>(PathOf("l.db"), "tester", true));
     Start()->ForceLogIn();
     EXPECT_EQ(Messages(), std::vector<ServiceMessage>{ServiceMessage::InternetConnectionWarning});
     EXPECT_FALSE(std::filesystem::exists(PlayerStaticDataHandler::GPGSAutoEntryPath()));

@@ -26,7 +26,8 @@ protected:
     }
     /// Runs frames of 1/30 s (game and real time) for about `seconds`.
     static void RunSeconds(double seconds) {
-        for (int i = 0, n = int(seconds * 30 + 0.5); i < n; ++i) EngineLoop::RunFrame(1.0 / 30.0);
+        for (int i = 0, n = int(seconds * 30 + 0.5); i < n; ++i)
+            EngineLoop::RunFrame(1.0 / 30.0);
     }
     template <class T> static T* Spawn(const char* name) {
         GameObject* go = GameObject::Create(name);

@@ -99,17 +99,15 @@ bool SaveRecord(const std::string& path, const NrbfObject& object) {
 // it and keeps it over the older file until a later save succeeds. The player hears of it once per
 // run of failures; with saving off they were told when the file could not be read.
 bool Saved(bool ok, const PlayerSerializableData& d) {
-    static bool told = false;
+    using R = PlayerStaticRunTimeData;
     if (ok) {
-        told = false;
-        PlayerStaticRunTimeData::unsavedProgress = false;
+        R::unsavedProgress = false;
         return true;
     }
-    PlayerStaticRunTimeData::ApplyRecord(d);
-    PlayerStaticRunTimeData::unsavedProgress = true;
-    if (!told && !SaveFile::SavingOff(PlayerStaticDataHandler::PlayerDataPath()))
+    if (!R::unsavedProgress && !SaveFile::SavingOff(PlayerStaticDataHandler::PlayerDataPath()))
         SaveNotices::Post(SaveNotice::SavingFailed);
-    told = true;
+    R::ApplyRecord(d);
+    R::unsavedProgress = true;
     return false;
 }
 

@@ -14,6 +14,12 @@ std::set<std::string>& OffPaths() {
     return paths;
 }
 
+// A file read again and again (the start, every menu visit) warns about the same fault once.
+std::set<std::string>& Warned() {
+    static std::set<std::string> lines;
+    return lines;
+}
+
 enum class Copy { Absent, Good, Damaged };
 
 /// Reads one copy; `why` says what is wrong with a damaged one. Only a whole, clean stream counts when
@@ -32,8 +38,10 @@ Copy Examine(const FileRead& file, const std::string& path, bool strict, const S
         return Copy::Damaged;
     }
     if (!accept(object.value(), why)) return Copy::Damaged;
-    if (!fault.empty())
-        Debug::LogWarning("saved data in " + path + " is not clean (" + fault + "); its record was read");
+    if (!fault.empty()) {
+        std::string line = "saved data in " + path + " is not clean (" + fault + "); its record was read";
+        if (Warned().insert(line).second) Debug::LogWarning(line);
+    }
     return Copy::Good;
 }
 
@@ -124,6 +132,7 @@ bool SaveFile::SavingOff(const std::string& path) {
 
 void SaveFile::ResetSavingOff() {
     OffPaths().clear();
+    Warned().clear();
 }
 
 } // namespace ih

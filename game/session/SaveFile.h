@@ -44,7 +44,7 @@ public:
     /// True once a read of `path` failed for a reason other than damage; stays true for the run, so that
     /// nothing overwrites a save that may be healthy.
     static bool SavingOff(const std::string& path);
-    /// Saving back on for every file (a new run; tests).
+    /// Saving back on for every file, and warnings given once given again (a new run; tests).
     static void ResetSavingOff();
 };
 

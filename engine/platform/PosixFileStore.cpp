@@ -43,7 +43,7 @@ void SyncFolder(const std::string& path) {
 }
 
 bool Exists(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
 }
 
@@ -119,7 +119,7 @@ FileRead PosixFileStore::Read(const std::string& path, std::size_t maxBytes) {
         result.error = Failure("cannot open", path, errno);
         return result;
     }
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
         result.status = FileReadStatus::Failed;
         result.error = S_ISDIR(st.st_mode) ? path + " is a folder" : Failure("cannot stat", path, errno);

@@ -167,7 +167,8 @@ bool PlayerStaticDataHandler::SaveData(const TruckData& truckData, const PlayerS
     d.truckType = std::int32_t(truckData.truckType);
     d.firePointType = std::int32_t(truckData.firePointType);
     if (guns) {
-        for (size_t i = 0; i < std::min(guns->gunsConfigurations.size(), PlayerSerializableData::kGunSlots); ++i) {
+        for (size_t i = 0; i < std::min(guns->gunsConfigurations.size(), PlayerSerializableData::kGunSlots);
+             ++i) {
             const GunConfiguration& c = guns->gunsConfigurations[i];
             d.gunTypes[i] = std::int32_t(c.gunType);
             d.battleTypes[i] = std::int32_t(c.battleType);

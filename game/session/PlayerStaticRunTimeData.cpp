@@ -21,7 +21,8 @@ void PlayerStaticRunTimeData::LoadData() {
     const FirePointData* guns = playerTruckData ? playerTruckData->firePointData.get() : nullptr;
     if (guns && guns->gunsConfigurations.size() > PlayerSerializableData::kGunSlots)
         Debug::LogError("FirePointData " + guns->name() + " has " +
-                        std::to_string(guns->gunsConfigurations.size()) + " gun configurations; only the first " +
+                        std::to_string(guns->gunsConfigurations.size()) +
+                        " gun configurations; only the first " +
                         std::to_string(PlayerSerializableData::kGunSlots) + " are saved");
     ApplyRecord(*saved);
 }

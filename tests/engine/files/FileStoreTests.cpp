@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -38,7 +38,8 @@ protected:
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     void Put(const std::string& p, const Bytes& bytes) const {
-        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        std::ofstream(p, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
     std::vector<std::string> Files() const {
         std::vector<std::string> names;
@@ -170,7 +171,9 @@ TEST_F(FileStoreTest, RemoveTakesAwayALeftoverAndIsFineWithNone) {
 class CountingStore final : public FileStore {
 public:
     int writes = 0;
-    bool Write(const std::string&, std::span<const std::uint8_t>, std::string&) override { return ++writes, true; }
+    bool Write(const std::string&, std::span<const std::uint8_t>, std::string&) override {
+        return ++writes, true;
+    }
     FileRead Read(const std::string&, std::size_t) override { return {}; }
     std::string MoveAside(const std::string&, std::string&) override { return ""; }
     bool Remove(const std::string&, std::string&) override { return true; }

@@ -27,8 +27,8 @@ constexpr std::size_t kLastArrayBytes = 1 + 4 + 4 + 1 + 12 * 4;
 struct SalvageCase {
     const char* name;
     std::function<void(std::vector<std::uint8_t>&)> change;
-    bool salvaged;       // ReadNrbfSalvaging takes it
-    const char* fault;   // fragment of the fault it names, or of the error
+    bool salvaged;     // ReadNrbfSalvaging takes it
+    const char* fault; // fragment of the fault it names, or of the error
 };
 
 void PrintTo(const SalvageCase& c, std::ostream* os) {
@@ -75,8 +75,8 @@ INSTANTIATE_TEST_SUITE_P(
         SalvageCase{"NoEndMarker", [](auto& b) { b.pop_back(); }, true, "without its message end"},
         SalvageCase{"CutInsideTheLastArray", [](auto& b) { b.resize(b.size() - 5); }, false,
                     "past the end of the stream"},
-        SalvageCase{"CutBeforeTheLastArray", [](auto& b) { b.resize(b.size() - 1 - kLastArrayBytes); },
-                    false, "gunDataTypes"},
+        SalvageCase{"CutBeforeTheLastArray", [](auto& b) { b.resize(b.size() - 1 - kLastArrayBytes); }, false,
+                    "gunDataTypes"},
         SalvageCase{"CutInsideTheClassRecord", [](auto& b) { b.resize(60); }, false,
                     "past the end of the stream"},
         SalvageCase{"Empty", [](auto& b) { b.clear(); }, false, "ends early"}),

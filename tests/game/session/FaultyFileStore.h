@@ -19,7 +19,8 @@ public:
         return real_.Write(path, bytes, error);
     }
     FileRead Read(const std::string& path, std::size_t maxBytes) override {
-        if (unreadable.count(path)) return {FileReadStatus::Failed, {}, "cannot open " + path + ": Permission denied"};
+        if (unreadable.count(path))
+            return {FileReadStatus::Failed, {}, "cannot open " + path + ": Permission denied"};
         return real_.Read(path, maxBytes);
     }
     std::string MoveAside(const std::string& path, std::string& error) override {

@@ -72,12 +72,12 @@ protected:
 struct StartCase {
     const char* name;
     std::optional<Data> current, leftover, lastGood;
-    int coins;                  // the run-time copy after start
-    Notices notices;            // what the player is told
-    int setAside;               // damaged files kept
+    int coins;                 // the run-time copy after start
+    Notices notices;           // what the player is told
+    int setAside;              // damaged files kept
     std::optional<Data> after; // player.data after start (nullopt: a fresh first save)
     std::optional<Data> lastGoodAfter;
-    const char* logged;         // a fragment of a warning the start must log
+    const char* logged; // a fragment of a warning the start must log
 };
 
 void PrintTo(const StartCase& c, std::ostream* os) {
@@ -110,32 +110,103 @@ TEST_P(StartWithSaves, KeepsTheProgressOfAnyIntactCopy) {
     if (*c.logged) {
         EXPECT_FALSE(LinesWith(c.logged).empty()) << c.logged;
     }
-    EXPECT_TRUE(LinesWith("saved data in " + Current() + " cannot be read").size() == std::size_t(c.setAside > 0))
+    EXPECT_TRUE(LinesWith("saved data in " + Current() + " cannot be read").size() ==
+                std::size_t(c.setAside > 0))
         << "one warning per damaged file";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Saves, StartWithSaves,
-    ::testing::Values(
-        StartCase{"JunkAfterTheRecord", WithJunk(Save(42)), {}, {}, 42, {}, 0, WithJunk(Save(42)), {},
-                  "is not clean"},
-        StartCase{"NoEndMarker", WithoutEnd(Save(42)), {}, {}, 42, {}, 0, WithoutEnd(Save(42)), {},
-                  "without its message end"},
-        StartCase{"TruncatedWithIntactLastGood", Half(Save(42)), {}, Save(77), 77,
-                  {SaveNotice::ProgressRecovered}, 1, Save(77), Save(77), "restored from"},
-        StartCase{"GoneWithIntactLastGood", {}, {}, Save(77), 77, {SaveNotice::ProgressRecovered}, 0, Save(77),
-                  Save(77), "restored from"},
-        StartCase{"BothDamaged", Half(Save(42)), {}, kGarbage, kStartCoins, {SaveNotice::ProgressLost}, 2, {},
-                  {}, "no intact copy"},
-        StartCase{"DamagedWithoutCopies", Half(Save(42)), {}, {}, kStartCoins, {SaveNotice::ProgressLost}, 1,
-                  {}, {}, "no intact copy"},
-        StartCase{"CompleteLeftoverIsTheNewestSave", Save(42), Save(99), Save(10), 99, {}, 0, Save(99), Save(42),
-                  "restored from"},
-        StartCase{"CompleteLeftoverBesideADamagedFile", kGarbage, Save(99), Save(10), 99,
-                  {SaveNotice::ProgressRecovered}, 1, Save(99), Save(10), "restored from"},
-        StartCase{"CutLeftoverIsIgnored", Save(42), WithoutEnd(Save(99)), {}, 42, {}, 0, Save(42), {},
-                  "an unfinished save"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Saves, StartWithSaves,
+                         ::testing::Values(StartCase{"JunkAfterTheRecord",
+                                                     WithJunk(Save(42)),
+                                                     {},
+                                                     {},
+                                                     42,
+                                                     {},
+                                                     0,
+                                                     WithJunk(Save(42)),
+                                                     {},
+                                                     "is not clean"},
+                                           StartCase{"NoEndMarker",
+                                                     WithoutEnd(Save(42)),
+                                                     {},
+                                                     {},
+                                                     42,
+                                                     {},
+                                                     0,
+                                                     WithoutEnd(Save(42)),
+                                                     {},
+                                                     "without its message end"},
+                                           StartCase{"TruncatedWithIntactLastGood",
+                                                     Half(Save(42)),
+                                                     {},
+                                                     Save(77),
+                                                     77,
+                                                     {SaveNotice::ProgressRecovered},
+                                                     1,
+                                                     Save(77),
+                                                     Save(77),
+                                                     "restored from"},
+                                           StartCase{"GoneWithIntactLastGood",
+                                                     {},
+                                                     {},
+                                                     Save(77),
+                                                     77,
+                                                     {SaveNotice::ProgressRecovered},
+                                                     0,
+                                                     Save(77),
+                                                     Save(77),
+                                                     "restored from"},
+                                           StartCase{"BothDamaged",
+                                                     Half(Save(42)),
+                                                     {},
+                                                     kGarbage,
+                                                     kStartCoins,
+                                                     {SaveNotice::ProgressLost},
+                                                     2,
+                                                     {},
+                                                     {},
+                                                     "no intact copy"},
+                                           StartCase{"DamagedWithoutCopies",
+                                                     Half(Save(42)),
+                                                     {},
+                                                     {},
+                                                     kStartCoins,
+                                                     {SaveNotice::ProgressLost},
+                                                     1,
+                                                     {},
+                                                     {},
+                                                     "no intact copy"},
+                                           StartCase{"CompleteLeftoverIsTheNewestSave",
+                                                     Save(42),
+                                                     Save(99),
+                                                     Save(10),
+                                                     99,
+                                                     {},
+                                                     0,
+                                                     Save(99),
+                                                     Save(42),
+                                                     "restored from"},
+                                           StartCase{"CompleteLeftoverBesideADamagedFile",
+                                                     kGarbage,
+                                                     Save(99),
+                                                     Save(10),
+                                                     99,
+                                                     {SaveNotice::ProgressRecovered},
+                                                     1,
+                                                     Save(99),
+                                                     Save(10),
+                                                     "restored from"},
+                                           StartCase{"CutLeftoverIsIgnored",
+                                                     Save(42),
+                                                     WithoutEnd(Save(99)),
+                                                     {},
+                                                     42,
+                                                     {},
+                                                     0,
+                                                     Save(42),
+                                                     {},
+                                                     "an unfinished save"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaveRecoveryTest, AnUnreadableSaveIsNotDamageAndNothingIsOverwritten) {
     Write(Current(), Save(42));

@@ -1,4 +1,5 @@
 #pragma once
+#include "FaultyFileStore.h"
 #include "engine/core/Application.h"
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/Debug.h"
@@ -7,7 +8,6 @@
 #include "engine/core/Settings.h"
 #include "game/services/GooglePlayServicesHandler.h"
 #include "game/session/PlayerStaticRunTimeData.h"
-#include "FaultyFileStore.h"
 #include "game/session/SaveFile.h"
 #include "game/session/SaveNotices.h"
 #include "game/vehicle/TruckData.h"

@@ -1,8 +1,9 @@
 #include "engine/platform/SqliteDatabase.h"
 
+#include "engine/platform/FileStore.h"
+
 #include <sqlite3.h>
 
-#include <ctime>
 #include <filesystem>
 
 namespace ih {
@@ -169,30 +170,12 @@ void SqliteDatabase::Fail(int code, std::string_view what) {
 }
 
 std::string SqliteDatabase::MoveAside(const std::string& path, std::string& error) {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-    const std::string base = path + ".damaged-" + stamp;
-    std::string target = base;
-    std::error_code ec;
-    for (int i = 1; fs::exists(target, ec) || ec; ++i) {
-        if (i > 1000) {
-            error = "no free name next to " + path;
-            return "";
-        }
-        target = base + "-" + std::to_string(i);
-    }
-    fs::rename(path, target, ec);
-    if (ec) {
-        error = "cannot move " + path + " aside: " + ec.message();
-        return "";
-    }
+    const std::string target = FileStore::Instance().MoveAside(path, error);
+    if (target.empty()) return "";
     // A journal left beside the damaged file belongs to it, not to the fresh database.
     for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-        std::error_code journalEc;
-        if (fs::exists(path + suffix, journalEc)) fs::rename(path + suffix, target + suffix, journalEc);
+        std::error_code ec;
+        if (fs::exists(path + suffix, ec)) fs::rename(path + suffix, target + suffix, ec);
     }
     return target;
 }

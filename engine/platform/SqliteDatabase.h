@@ -79,8 +79,9 @@ public:
     const std::string& lastError() const { return m_error; }
     SqliteFailure lastFailure() const { return m_failure; }
 
-    /// Renames a damaged database file (and its journal) to "<path>.damaged-<UTC time>" and returns
-    /// the new path, or "" with `error`. The connection must be closed.
+    /// Sets a damaged database file aside through the file service ("<path>.damaged-<UTC time>"),
+    /// its journal with it, and returns the new path, or "" with `error`. The connection must be
+    /// closed.
     static std::string MoveAside(const std::string& path, std::string& error);
 
 private:

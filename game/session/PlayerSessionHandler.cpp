@@ -13,6 +13,7 @@
 #include "game/data/CurrentSessionTaskData.h"
 #include "game/data/DataReturnersHolder.h"
 #include "game/framework/TargetData.h"
+#include "game/session/FinishedSessions.h"
 #include "game/session/GeneralGameUIHolder.h"
 #include "game/session/PlayerStaticDataHandler.h"
 #include "game/session/PlayerStaticRunTimeData.h"
@@ -257,6 +258,11 @@ void PlayerSessionHandler::SaveCurrentSessionData() {
         PlayerStaticDataHandler::SaveData(*truck, session);
     else
         Debug::LogError("No player truck data; the session was not saved");
+    FinishedSessions::Add(
+        {session.traveledDistance, session.traveledTime, session.defeatedEnemies,
+         (taskToSession ? taskToSession->totalReward : 0) +
+             PlayerStaticDataHandler::RewardCoinsForSession(session.defeatedEnemies, session.traveledDistance),
+         PlayerStaticDataHandler::RewardExperienceForSession(session.defeatedEnemies, session.traveledDistance)});
     // 6.
     ShowDoneTasks();
 }

@@ -32,7 +32,7 @@ public:
     std::unique_ptr<StateMachine<MenuHandler>> menu;
     MainMenu mainMenu;
     Statistics statistics;
-    Settings settings;
+    MenuSettings settings;
     ControlsTutorial controlsTutorial;
     SpecialThanks specialThanks;
     AdvertisementConsent advertisementConsent;

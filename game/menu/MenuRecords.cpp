@@ -20,7 +20,7 @@ void MainMenu::VisitFields(FieldVisitor& v) {
 }
 
 void Statistics::VisitFields(FieldVisitor& v) { v.Field("StatisticsWindow", StatisticsWindow); }
-void Settings::VisitFields(FieldVisitor& v) { v.Field("SettingsWindow", SettingsWindow); }
+void MenuSettings::VisitFields(FieldVisitor& v) { v.Field("SettingsWindow", SettingsWindow); }
 void ControlsTutorial::VisitFields(FieldVisitor& v) { v.Field("controlsTutprialWindow", controlsTutprialWindow); }
 void SpecialThanks::VisitFields(FieldVisitor& v) { v.Field("SpecialThanksWindow", SpecialThanksWindow); }
 

@@ -30,7 +30,8 @@ struct Statistics {
     void VisitFields(FieldVisitor& v);
 };
 
-struct Settings {
+/// The settings screen's record (named apart from the engine's Settings, the settings file).
+struct MenuSettings {
     Handle<GameObject> SettingsWindow;
     void VisitFields(FieldVisitor& v);
 };

@@ -24,6 +24,7 @@ IH_REGISTER_COMPONENT(ServicesDemo);
 namespace {
 
 Handle<Text> g_messageLine;
+ServicesMessages::Sink g_previousSink = nullptr;
 
 void ShowInMessageLine(ServiceMessage m) {
     if (Text* line = g_messageLine.Get()) line->SetText(ServicesMessages::Name(m));
@@ -60,6 +61,7 @@ void ServicesDemo::Start() {
     PlayerStaticRunTimeData::LoadData();
 
     g_messageLine = messageText;
+    g_previousSink = ServicesMessages::sink();
     ServicesMessages::SetSink(&ShowInMessageLine);
     GoogleAdmobHandler* ads = GoogleAdmobHandler::Instance();
     GooglePlayServicesHandler* services = GooglePlayServicesHandler::Instance();
@@ -79,7 +81,7 @@ void ServicesDemo::Start() {
 }
 
 void ServicesDemo::OnDestroy() {
-    ServicesMessages::SetSink(nullptr);
+    ServicesMessages::SetSink(g_previousSink);
 }
 
 void ServicesDemo::ShowCoins() {

@@ -34,7 +34,7 @@ void GoogleAdmobHandler::Awake() {
     // Every scene may carry one; the first keeps itself for the whole run and later ones go.
     if (Instance() != this) {
         m_duplicate = true;
-        GameObject::Destroy(gameObject());
+        GameObject::Destroy(this);
         return;
     }
     GameObject::DontDestroyOnLoad(gameObject());

@@ -46,7 +46,7 @@ void GooglePlayServicesHandler::Awake() {
     // Every scene may carry one; the first keeps itself for the whole run and later ones go.
     if (Instance() != this) {
         m_duplicate = true;
-        GameObject::Destroy(gameObject());
+        GameObject::Destroy(this);
         return;
     }
     GameObject::DontDestroyOnLoad(gameObject());

@@ -21,6 +21,10 @@ void ServicesMessages::SetSink(Sink sink) {
     g_sink = sink;
 }
 
+ServicesMessages::Sink ServicesMessages::sink() {
+    return g_sink;
+}
+
 const char* ServicesMessages::Name(ServiceMessage message) {
     switch (message) {
     case ServiceMessage::InternetConnectionWarning:

@@ -18,6 +18,7 @@ public:
     static void Show(ServiceMessage message);
     /// Null goes back to the log.
     static void SetSink(Sink sink);
+    static Sink sink();
     static const char* Name(ServiceMessage message);
 };
 

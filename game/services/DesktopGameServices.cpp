@@ -45,6 +45,11 @@ void DesktopGameServices::Authenticate(Completion done) {
 }
 
 void DesktopGameServices::ReportScore(std::int32_t score, const std::string& leaderboardID, Completion done) {
+    if (m_signedIn && leaderboardID.empty() && !m_saidNoId) {
+        m_saidNoId = true;
+        Debug::LogWarning("leaderboards: a board has no ID (the leaderboards.* settings, see "
+                          "config/settings.example.json); its scores are not kept");
+    }
     const bool ok = m_signedIn && !leaderboardID.empty() &&
                     store().Submit(leaderboardID, m_playerName, score, std::int64_t(std::time(nullptr)));
     if (done) done(ok);

@@ -35,7 +35,7 @@ public:
 private:
     std::string m_databasePath, m_playerName;
     std::unique_ptr<LeaderboardStore> m_store;
-    bool m_signInFails = false, m_signedIn = false, m_debugLog = false, m_active = false;
+    bool m_signInFails = false, m_signedIn = false, m_debugLog = false, m_active = false, m_saidNoId = false;
 };
 
 } // namespace ih

@@ -83,7 +83,9 @@ int main(int argc, char** argv) {
     const fs::path out = argv[2];
     fs::create_directories(out);
     const fs::path script = out / "menu_capture.json";
-    std::ofstream(script) << R"([{"time": 1.5, "type": "click", "on": "ControlsTutorialButton"},
+    // A fresh data folder asks the advertising consent first; it is answered before the first picture.
+    std::ofstream(script) << R"([{"time": 0.4, "type": "click", "on": "AgreeButton"},
+ {"time": 1.5, "type": "click", "on": "ControlsTutorialButton"},
  {"time": 7, "type": "click", "on": "BackButton"},
  {"time": 7.5, "type": "click", "on": "ViewStatisticsButton"}])";
 

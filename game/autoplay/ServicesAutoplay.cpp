@@ -4,6 +4,7 @@
 #include "engine/core/FindObjects.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RunReport.h"
+#include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -108,13 +109,19 @@ Routine ServicesAutoplay::Look() {
 }
 
 bool ServicesAutoplay::LookAtMenu() {
-    // Asked for by name only: in the chase there is none, and Instance() would make one.
-    MenuHandler* menu = FindObjectOfType<MenuHandler>();
-    if (!menu || !menu->menu) return false;
-    if (m_menu.Get() != menu) {
+    // Looked for, not asked for: in the chase there is none, and Instance() would make one. The
+    // search walks every object, so it runs at most once a second while there is no menu.
+    MenuHandler* menu = static_cast<MenuHandler*>(m_menu.Get());
+    if (!menu) {
+        const double now = Time::realtimeSinceStartupAsDouble();
+        if (now < m_nextMenuSearch) return false;
+        m_nextMenuSearch = now + 1;
+        menu = FindObjectOfType<MenuHandler>();
+        if (!menu) return false;
         m_menu = menu;
         m_videoThisVisit = false;
     }
+    if (!menu->menu) return false;
     const AdvertisementConsent& consent = menu->advertisementConsent;
     if (Shows(consent.AdvertisementConsentWindow)) {
         if (Press(consent.DisagreeButton.Get())) consentAnswers++;

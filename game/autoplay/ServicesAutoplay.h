@@ -44,6 +44,7 @@ private:
     Handle<Component> m_menu;
     bool m_videoThisVisit = false;
     int m_statisticsLooks = 0;
+    double m_nextMenuSearch = 0;
 };
 
 } // namespace ih

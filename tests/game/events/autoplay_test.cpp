@@ -1,6 +1,6 @@
 #include "RoadEventWorld.h"
 
-#include "game/session/ChaseAutoplay.h"
+#include "game/autoplay/ChaseAutoplay.h"
 
 namespace ih::test {
 namespace {

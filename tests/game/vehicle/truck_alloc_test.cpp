@@ -3,7 +3,7 @@
 #include "WheelWorld.h"
 
 #include "engine/core/Application.h"
-#include "game/vehicle/Garage.h"
+#include "game/demos/Garage.h"
 #include "game/vehicle/Truck.h"
 
 #include "engine/physics/PhysicsAllocator.h"

@@ -7,7 +7,7 @@
 #include "game/data/DataReturnerBase.h"
 #include "game/weapons/FirePoint.h"
 #include "game/weapons/FirePointSetUp.h"
-#include "game/weapons/ShootingRange.h"
+#include "game/demos/ShootingRange.h"
 
 #include <set>
 #include <string>

@@ -1,4 +1,4 @@
-#include "game/session/TaskWindowDemo.h"
+#include "game/demos/TaskWindowDemo.h"
 
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/Debug.h"

@@ -1,4 +1,4 @@
-#include "game/session/ChaseAutoplay.h"
+#include "game/autoplay/ChaseAutoplay.h"
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"

@@ -1,4 +1,4 @@
-#include "game/weapons/ShootingRange.h"
+#include "game/demos/ShootingRange.h"
 
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/Debug.h"
@@ -16,7 +16,7 @@
 #include "game/weapons/FirePointData.h"
 #include "game/weapons/FirePointSetUp.h"
 #include "game/weapons/Gun.h"
-#include "game/weapons/RangeDummy.h"
+#include "game/demos/RangeDummy.h"
 #include "game/weapons/WeaponStats.h"
 
 namespace ih {

@@ -1,4 +1,4 @@
-#include "game/road/RoadDemoDriver.h"
+#include "game/demos/RoadDemoDriver.h"
 
 #include "engine/core/Debug.h"
 #include "engine/core/FieldVisitor.h"

@@ -1,4 +1,4 @@
-#include "game/road/RoadDemoCamera.h"
+#include "game/demos/RoadDemoCamera.h"
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"

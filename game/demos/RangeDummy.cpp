@@ -1,11 +1,11 @@
-#include "game/weapons/RangeDummy.h"
+#include "game/demos/RangeDummy.h"
 
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/weapons/EntityCondition.h"
-#include "game/weapons/ShootingRange.h"
+#include "game/demos/ShootingRange.h"
 
 namespace ih {
 

@@ -1,4 +1,4 @@
-#include "game/road/RoadDemo.h"
+#include "game/demos/RoadDemo.h"
 
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/Debug.h"

@@ -1,4 +1,4 @@
-#include "game/vehicle/Garage.h"
+#include "game/demos/Garage.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/AssetDatabase.h"

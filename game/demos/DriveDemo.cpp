@@ -1,4 +1,4 @@
-#include "game/vehicle/DriveDemo.h"
+#include "game/demos/DriveDemo.h"
 
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/Debug.h"

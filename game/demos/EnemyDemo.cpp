@@ -1,4 +1,4 @@
-#include "game/enemies/EnemyDemo.h"
+#include "game/demos/EnemyDemo.h"
 
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/Debug.h"

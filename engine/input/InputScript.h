@@ -22,9 +22,9 @@ namespace ih {
 /// Types: "down", "move", "up" (also "touch_down", "touch_move", "touch_up"), "click" (down and
 /// up), "key_down", "key_up", "key" (press and release), "text" (puts "text", UTF-8, into the text
 /// field named by "on" — the object or the first field under it — replacing what it held, as if
-/// typed; "" empties it; a field not on screen or not interactable skips the event). Where: "at": [x, y] screen pixels from
-/// the bottom-left corner, "at_fraction": [fx, fy] of the screen size, or "on": "Name", the centre
-/// of a named UI object found when the event fires. "up" without a place lifts where it is.
+/// typed; "" empties it; a field not on screen or not interactable skips the event). Where: "at": [x, y]
+/// screen pixels from the bottom-left corner, "at_fraction": [fx, fy] of the screen size, or "on": "Name",
+/// the centre of a named UI object found when the event fires. "up" without a place lifts where it is.
 /// Pointer events without "finger" drive the mouse ("button" 0, 1, 2; default 0 — the left
 /// button also acts as a touch); with "finger": N (0..15) they are touches of that finger.
 class InputScript {

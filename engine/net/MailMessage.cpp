@@ -7,7 +7,8 @@ namespace ih {
 std::string MailMessage::Problem() const {
     if (!mailtext::IsPlainAddress(from)) return "the sender is not a plain mail address";
     if (!mailtext::IsPlainAddress(to)) return "the recipient is not a plain mail address";
-    if (!replyTo.empty() && !mailtext::IsPlainAddress(replyTo)) return "the reply address is not a plain mail address";
+    if (!replyTo.empty() && !mailtext::IsPlainAddress(replyTo))
+        return "the reply address is not a plain mail address";
     if (!mailtext::IsOneCleanLine(subject)) return "the subject is not one line of text";
     return {};
 }

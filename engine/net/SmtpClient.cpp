@@ -74,7 +74,8 @@ std::string SmtpClient::Scrub(std::string text, const SmtpSettings& settings) {
             text.replace(at, secret.size(), "***");
     };
     mask(settings.password);
-    mask(mailtext::Base64(std::string(1, '\0') + settings.mailbox + std::string(1, '\0') + settings.password));
+    mask(
+        mailtext::Base64(std::string(1, '\0') + settings.mailbox + std::string(1, '\0') + settings.password));
     return text;
 }
 

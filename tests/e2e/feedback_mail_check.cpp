@@ -44,9 +44,11 @@ int Run(std::vector<std::string> args, const std::string& output) {
     }
     env.push_back("LC_ALL=en_US.UTF-8");
     std::vector<char*> argv, envp;
-    for (std::string& a : args) argv.push_back(a.data());
+    for (std::string& a : args)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
-    for (std::string& e : env) envp.push_back(e.data());
+    for (std::string& e : env)
+        envp.push_back(e.data());
     envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -90,8 +92,8 @@ bool Play(const std::string& game, const std::string& script, const std::string&
     std::ofstream(settings) << s.dump(2);
     const std::string report = dir + "/report-" + tag + ".json", log = dir + "/log-" + tag + ".txt",
                       output = dir + "/out-" + tag + ".txt", data = dir + "/data-" + tag;
-    int rc = Run({game, "--headless", "--seed", "7", "--settings", settings, "--data-dir", data, "--script", script,
-                  "--frames", "400", "--report", report, "--log", log},
+    int rc = Run({game, "--headless", "--seed", "7", "--settings", settings, "--data-dir", data, "--script",
+                  script, "--frames", "400", "--report", report, "--log", log},
                  output);
     if (rc != 0) {
         error = tag + ": the game exited with " + std::to_string(rc) + ": " + ReadAll(output);
@@ -124,7 +126,8 @@ int main(int argc, char** argv) {
     if (!m["tls"].get<bool>()) return Fail("the mail did not come over TLS");
     if (m["login"] != SmtpTestServer::kLogin) return Fail("the mail was not sent by the configured account");
     if (m["reply_to"] != "e2e.player@example.com") return Fail("Reply-To is " + m["reply_to"].dump());
-    if (m["subject"] != "e2e.player@example.com's Review") return Fail("the subject is " + m["subject"].dump());
+    if (m["subject"] != "e2e.player@example.com's Review")
+        return Fail("the subject is " + m["subject"].dump());
     const std::vector<std::string> body = {
         "",
         " Do you like the game? : Yes",
@@ -148,10 +151,12 @@ int main(int argc, char** argv) {
     Outcome failed;
     if (!Play(game, script, dir, "failed", server, port, failed, error)) return Fail(error);
     const std::string shown = failed.report["feedback"].value("messageWindow", "");
-    if (shown.find("Couldn't connect to server") == std::string::npos && shown.find("connect") == std::string::npos)
+    if (shown.find("Couldn't connect to server") == std::string::npos &&
+        shown.find("connect") == std::string::npos)
         return Fail("with the server stopped the message window shows \"" + shown + "\"");
     if (failed.everything.find(SmtpTestServer::kPassword) != std::string::npos)
         return Fail("the password shows in the log, output or report of the failed run");
-    std::printf("feedback mail: one mail over TLS, authenticated, thanked; stopped server: \"%s\"\n", shown.c_str());
+    std::printf("feedback mail: one mail over TLS, authenticated, thanked; stopped server: \"%s\"\n",
+                shown.c_str());
     return 0;
 }

@@ -31,7 +31,9 @@ bool SmtpTestServer::Start(Mode mode, std::string& error) {
         return false;
     }
     m_dir = tmpl;
-    const char* modeName = mode == Mode::StartTls ? "starttls" : mode == Mode::NoStartTls ? "nostarttls" : "stall";
+    const char* modeName = mode == Mode::StartTls     ? "starttls"
+                           : mode == Mode::NoStartTls ? "nostarttls"
+                                                      : "stall";
 
     // The server reads its stdin only to notice when this process has gone.
     int pipeFds[2];
@@ -46,7 +48,8 @@ bool SmtpTestServer::Start(Mode mode, std::string& error) {
     std::string script = "tests/support/smtp_server.py";
     std::vector<std::string> args = {"/usr/bin/python3", script, m_dir, modeName, kLogin, kPassword};
     std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
+    for (auto& a : args)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
     int rc = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -64,7 +67,8 @@ bool SmtpTestServer::Start(Mode mode, std::string& error) {
         int status;
         if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
             m_pid = -1;
-            error = "the test mail server ended at start (is python3-aiosmtpd installed? scripts/setup installs it)";
+            error = "the test mail server ended at start (is python3-aiosmtpd installed? scripts/setup "
+                    "installs it)";
             return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

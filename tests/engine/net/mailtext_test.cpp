@@ -28,7 +28,8 @@ TEST(MailText, CleanLineRefusesControlsAndBrokenUtf8) {
         {"overlong \xc0\xaf", false},
         {"surrogate \xed\xa0\x80", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(IsOneCleanLine(c.text), c.clean) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(IsOneCleanLine(c.text), c.clean) << c.text;
 }
 
 TEST(MailText, PlainAddressIsOneBareAddress) {
@@ -52,7 +53,8 @@ TEST(MailText, PlainAddressIsOneBareAddress) {
         {"почта@пример.рф", false},
         {"", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(IsPlainAddress(c.address), c.plain) << c.address;
+    for (const Case& c : cases)
+        EXPECT_EQ(IsPlainAddress(c.address), c.plain) << c.address;
 }
 
 TEST(MailText, Base64KnownValuesAndLines) {
@@ -70,7 +72,8 @@ TEST(MailText, HeaderTextKeepsShortAsciiAndEncodesTheRest) {
     // Russian text becomes UTF-8 encoded words; no line of the folded value is too long, and no
     // word splits a code point (each word decodes on its own to valid UTF-8).
     std::string russian;
-    for (int i = 0; i < 12; ++i) russian += "Отзыв игрока ";
+    for (int i = 0; i < 12; ++i)
+        russian += "Отзыв игрока ";
     std::string v = HeaderText(russian);
     std::istringstream lines(v);
     size_t words = 0;
@@ -120,11 +123,13 @@ TEST(MailMessage, FormatHasTheHeadersAndABase64Body) {
     EXPECT_NE(wire.find("From: feedback@example.com\r\nTo: feedback@example.com\r\n"
                         "Reply-To: player@example.com\r\nSubject: Hi\r\n"),
               std::string::npos);
-    EXPECT_NE(wire.find("Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
-                        Base64("\r\n line\r\n", 76)),
-              std::string::npos);
+    EXPECT_NE(
+        wire.find("Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
+                  Base64("\r\n line\r\n", 76)),
+        std::string::npos);
     // Every line ends in CRLF: no bare LF reaches the server.
-    for (size_t i = wire.find('\n'); i != std::string::npos; i = wire.find('\n', i + 1)) ASSERT_EQ(wire[i - 1], '\r');
+    for (size_t i = wire.find('\n'); i != std::string::npos; i = wire.find('\n', i + 1))
+        ASSERT_EQ(wire[i - 1], '\r');
 }
 
 } // namespace

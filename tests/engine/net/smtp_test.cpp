@@ -119,8 +119,10 @@ TEST_F(SmtpTest, UnusableSettingsOrMessageSendNothing) {
         {"no password", [](SmtpSettings& s, MailMessage&) { s.password.clear(); }, "mail.password"},
         {"no mailbox", [](SmtpSettings& s, MailMessage&) { s.mailbox = "nobody"; }, "mail.mailbox"},
         {"bad port", [](SmtpSettings& s, MailMessage&) { s.port = 70000; }, "mail.port"},
-        {"missing CA file", [](SmtpSettings& s, MailMessage&) { s.caFile = "/nonexistent/ca.pem"; }, "CA file"},
-        {"header in the subject", [](SmtpSettings&, MailMessage& m) { m.subject = "a\r\nBcc: x@y.z"; }, "subject"},
+        {"missing CA file", [](SmtpSettings& s, MailMessage&) { s.caFile = "/nonexistent/ca.pem"; },
+         "CA file"},
+        {"header in the subject", [](SmtpSettings&, MailMessage& m) { m.subject = "a\r\nBcc: x@y.z"; },
+         "subject"},
         {"two reply addresses", [](SmtpSettings&, MailMessage& m) { m.replyTo = "a@b.c,d@e.f"; }, "reply"},
     };
     for (const Case& c : cases) {

@@ -41,7 +41,8 @@ protected:
         form.senderDevice = Get("Panel/FeedbackDeviceField/Text")->GetComponent<Text>();
         form.senderReview = Get("Panel/FeedbackReviewField/Text")->GetComponent<Text>();
         form.sendingIndicator = Get("Panel/FeedbackSending");
-        for (auto& q : form.QuickQuestions) ASSERT_TRUE(q.Get());
+        for (auto& q : form.QuickQuestions)
+            ASSERT_TRUE(q.Get());
     }
     void TearDown() override {
         EngineLoop::Shutdown();

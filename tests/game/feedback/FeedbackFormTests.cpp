@@ -63,7 +63,8 @@ TEST(FeedbackCheck, TheFormNeedsAnAddressWithAtAndDotAndADevice) {
         {"bad\xff@utf8.com", "Pixel 7", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(FeedbackMail::FormIsComplete(c.address, c.device), c.complete) << c.address << " / " << c.device;
+        EXPECT_EQ(FeedbackMail::FormIsComplete(c.address, c.device), c.complete)
+            << c.address << " / " << c.device;
 }
 
 TEST(FeedbackCompose, SubjectAndBodyAreLaidOutExactly) {
@@ -75,14 +76,16 @@ TEST(FeedbackCompose, SubjectAndBodyAreLaidOutExactly) {
 }
 
 TEST(FeedbackCompose, OurAccountSendsAndTheTypedAddressIsWhereRepliesGo) {
-    MailMessage m = FeedbackMail::Compose("feedback@ironhaul.test", "player@example.com", {"Q : Yes"}, "Pixel", "ok");
+    MailMessage m =
+        FeedbackMail::Compose("feedback@ironhaul.test", "player@example.com", {"Q : Yes"}, "Pixel", "ok");
     EXPECT_EQ(m.from, "feedback@ironhaul.test");
     EXPECT_EQ(m.to, "feedback@ironhaul.test");
     EXPECT_EQ(m.replyTo, "player@example.com");
     EXPECT_EQ(m.subject, "player@example.com's Review");
     EXPECT_EQ(m.Problem(), "");
     // A trailing space left by the keyboard does not cost the reply address.
-    EXPECT_EQ(FeedbackMail::Compose("f@i.t", "player@example.com ", {}, "P", "").replyTo, "player@example.com");
+    EXPECT_EQ(FeedbackMail::Compose("f@i.t", "player@example.com ", {}, "P", "").replyTo,
+              "player@example.com");
     // An address that passes the form's check but is no mail address stays in the subject only.
     for (const char* odd : {"@.", "игрок@почта.рф", "Bob <bob@example.com>"}) {
         MailMessage o = FeedbackMail::Compose("f@i.t", odd, {}, "P", "");

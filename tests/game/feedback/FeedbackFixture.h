@@ -14,6 +14,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/menu/Feedback.h"
 #include "game/menu/FeedbackQuestion.h"
+#include "game/menu/Localization.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -27,6 +28,7 @@ protected:
         SceneManager::CreateEmptyScene("feedback");
         Debug::SetEchoToStderr(false);
         Debug::ClearCapture();
+        Localization::SetUpLanguage(GameEnums::Language::ENG);
         const Template* t = AssetDatabase::FindTemplate("FeedbackWindow");
         ASSERT_NE(t, nullptr);
         window = Instantiate(t);
@@ -46,6 +48,7 @@ protected:
     }
     void TearDown() override {
         EngineLoop::Shutdown();
+        Localization::SetUpLanguage(GameEnums::Language::RU);
         Debug::SetEchoToStderr(true);
     }
     GameObject* Get(const std::string& path) const {

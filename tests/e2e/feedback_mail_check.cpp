@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <spawn.h>
@@ -73,6 +74,14 @@ std::vector<std::string> Lines(const std::string& text) {
     return out;
 }
 
+// The text the message window shows at the end of the run, as the report lists the shown labels.
+std::string MessageWindowText(const nlohmann::json& report) {
+    if (report.contains("ui") && report["ui"].contains("texts"))
+        for (const auto& t : report["ui"]["texts"])
+            if (t.value("path", "") == "WarningWindow/Message") return t.value("text", "");
+    return "";
+}
+
 struct Outcome {
     nlohmann::json report;
     std::string everything; // log file, output and report together
@@ -114,6 +123,9 @@ bool Play(const std::string& game, const std::string& script, const std::string&
 int main(int argc, char** argv) {
     if (argc != 4) return Fail("usage: feedback_mail_check GAME SCRIPT WORKDIR");
     const std::string game = argv[1], script = argv[2], dir = argv[3];
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+    std::filesystem::create_directories(dir, ec);
     SmtpTestServer server;
     std::string error;
     if (!server.Start(SmtpTestServer::Mode::StartTls, error)) return Fail(error);
@@ -139,9 +151,9 @@ int main(int argc, char** argv) {
         "Вторая строка",
     };
     if (Lines(m["body"].get<std::string>()) != body) return Fail("the body differs: " + m["body"].dump());
-    const auto& fb = sent.report["feedback"];
-    if (fb.value("messageWindow", "").find("Feedback sent successfully!") != 0)
-        return Fail("the message window shows " + fb.dump());
+    if (MessageWindowText(sent.report).rfind("Feedback sent successfully!", 0) != 0)
+        return Fail("the message window shows \"" + MessageWindowText(sent.report) + "\"");
+    if (sent.report["feedback"].value("sent", 0) != 1) return Fail("the report's feedback: " + sent.report["feedback"].dump());
     if (sent.everything.find(SmtpTestServer::kPassword) != std::string::npos)
         return Fail("the password shows in the log, output or report of the run");
 

@@ -18,6 +18,7 @@ import json
 import os
 import ssl
 import subprocess
+import logging
 import sys
 
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
@@ -89,6 +90,8 @@ class Silent(asyncio.Protocol):
 
 
 def main():
+    # aiosmtpd logs a warning about its own deprecated attribute on every login.
+    logging.getLogger("mail.log").setLevel(logging.ERROR)
     d, mode, login, password = sys.argv[1:5]
     make_certs(d)
     recorder = Recorder(d, login, password)

@@ -20,7 +20,7 @@ struct MailMessage {
     /// addresses and the subject one clean line, so nothing typed can add or split a header.
     std::string Problem() const;
     /// The message as it goes on the wire: headers (Date, Message-ID, From, To, Reply-To, Subject,
-    /// MIME) then the body as base64 UTF-8 text, every line ending in CRLF. `date` is UTF seconds
+    /// MIME) then the body as base64 UTF-8 text, every line ending in CRLF. `date` is UTC seconds
     /// since the epoch; `messageToken` makes the Message-ID unique.
     std::string Format(std::time_t date, const std::string& messageToken) const;
 };

@@ -97,8 +97,8 @@ TEST_F(ChaseReload, TwentyReloadsLeaveMemoryFlatAfterTheFirst) {
         << "resident bytes: " << resident[settled] << " -> " << resident.back();
     for (int r = 0; r < kReloads; ++r)
         std::printf("reload %2d: physics blocks %llu live %llu KiB, resident %ld KiB\n", r,
-                    (unsigned long long)physicsBlocks[size_t(r)], (unsigned long long)(physicsLive[size_t(r)] / 1024),
-                    resident[size_t(r)] / 1024);
+                    (unsigned long long)physicsBlocks[size_t(r)],
+                    (unsigned long long)(physicsLive[size_t(r)] / 1024), resident[size_t(r)] / 1024);
 }
 
 } // namespace

@@ -290,7 +290,10 @@ void CheckPoolers(const Content& content, Report& report) {
                 report.Error(file->path, field + ".tag",
                              "\"" + pool.tag + "\" differs from the name its template's clones carry \"" +
                                  t->objectName() + "\" (run set-tags-as-prefabs-name)");
-            if (pool.size < 1) report.Error(file->path, field + ".size", "must be at least 1");
+            if (pool.size < 1 || pool.size > ObjectPoolerBase::Pool::kMaxSize)
+                report.Error(file->path, field + ".size",
+                             std::to_string(pool.size) + " is outside 1.." +
+                                 std::to_string(ObjectPoolerBase::Pool::kMaxSize));
             if (pool.weight < 10 || pool.weight > 100)
                 report.Error(file->path, field + ".weight",
                              std::to_string(pool.weight) + " is outside 10..100");

@@ -195,4 +195,9 @@ std::optional<std::string> AssetDatabase::ScenePath(std::string_view name) {
 
 std::shared_ptr<Asset> fields::LoadAssetByName(std::string_view name) { return AssetDatabase::LoadAsset(name); }
 
+bool fields::TemplateExists(std::string_view name) {
+    const auto& index = AssetDatabase::Index("templates");
+    return index.find(name) != index.end();
+}
+
 } // namespace ih

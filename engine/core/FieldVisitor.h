@@ -149,7 +149,9 @@ void FieldVisitor::Read(const nlohmann::json& j, T& v, std::string_view field) {
                 ok &= ReadNumber(j[i], read[int(i)], Element(field, i));
             if (int(j.size()) < n) read[n - 1] = 1.f;
             if (ok) v = read;
-        } else Error(field, "expected " + std::to_string(n) + " numbers, got " + Shown(j));
+        } else
+            Error(field, "expected " + std::to_string(n) + " numbers, got " +
+                             (j.is_array() ? "a list of " + std::to_string(j.size()) : Shown(j)));
     } else if constexpr (std::is_same_v<T, Quat>) {
         if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
             float e[4] = {0, 0, 0, 1};

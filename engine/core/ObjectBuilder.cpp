@@ -60,9 +60,10 @@ GameObject* ObjectBuilder::BuildNode(const nlohmann::json& node, Transform* pare
             return nullptr;
         }
         ObjectBuilder inner(t->path());
-        inner.m_quiet = m_quiet;
+        inner.m_quiet = m_quiet || t->errorsLogged();
         inner.m_depth = m_depth;
         go = inner.BuildTemplate(*t, parent, scene);
+        if (!inner.m_quiet && !inner.m_errors.empty()) t->SetErrorsLogged();
         for (auto& e : inner.m_errors) m_errors.push_back(e);
         if (!go) return nullptr;
         if (!t->root().contains("name")) go->SetName(t->name());
@@ -209,8 +210,10 @@ const Template* TemplateRef::Get() const {
 GameObject* Instantiate(const Template* t, Transform* parent) {
     if (!t) return nullptr;
     ObjectBuilder b(t->path());
+    b.SetQuiet(t->errorsLogged());
     Scene* scene = parent ? parent->gameObject()->scene() : SceneManager::activeScene();
     GameObject* go = b.BuildTemplate(*t, parent, scene);
+    if (!b.errors().empty()) t->SetErrorsLogged();
     if (!go) return nullptr;
     go->SetName(t->objectName() + "(Clone)");
     if (!Lifecycle::callbacksSuspended()) Lifecycle::Activate(go);

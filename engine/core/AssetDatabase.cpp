@@ -77,6 +77,12 @@ const std::vector<std::string>& AssetDatabase::duplicateNames() {
 }
 
 std::optional<nlohmann::json> AssetDatabase::ReadJson(const std::string& path, std::string* error) {
+    // Reading a folder through a stream throws inside the library; a folder is no JSON file.
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        if (error) *error = path + " is a folder, not a JSON file";
+        return std::nullopt;
+    }
     std::ifstream in(path);
     if (!in) {
         if (error) *error = "cannot open " + path;

@@ -178,8 +178,10 @@ void CheckReturners(const Content& content, Report& report) {
                 report.Error(file->path, field + ".tag",
                              "tag \"" + entry.tag + "\" is used twice in this returner");
             if (!entry.data) {
-                const nlohmann::json& authored = file->json.at("dataToHold").at(i);
-                if (!authored.contains("data") || authored.at("data").is_null())
+                auto list = file->json.find("dataToHold");
+                const nlohmann::json* authored =
+                    list != file->json.end() && list->is_array() && i < list->size() ? &(*list)[i] : nullptr;
+                if (authored && (!authored->contains("data") || (*authored)["data"].is_null()))
                     report.Error(file->path, field + ".data", "no data asset given");
                 continue; // a name that does not resolve is reported by the loader
             }

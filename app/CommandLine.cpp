@@ -12,14 +12,15 @@ namespace fs = std::filesystem;
 namespace ih {
 namespace {
 
-std::string Flag(const char* flag, const std::string& message) { return std::string(flag) + ": " + message; }
+std::string Flag(const char* flag, const std::string& message) {
+    return std::string(flag) + ": " + message;
+}
 
 // FRAME:FILE with FRAME a whole frame number from 1 (the first frame of the run) to the last one.
 std::optional<std::string> ReadCapture(const std::string& text, const AppOptions& o, bool framesGiven,
                                        RunOptions& run) {
     size_t colon = text.find(':');
-    if (colon == std::string::npos)
-        return Flag("--capture", "expects FRAME:FILE, got \"" + text + "\"");
+    if (colon == std::string::npos) return Flag("--capture", "expects FRAME:FILE, got \"" + text + "\"");
     int64_t frame = 0;
     const char* first = text.data();
     const char* last = first + colon;
@@ -29,8 +30,9 @@ std::optional<std::string> ReadCapture(const std::string& text, const AppOptions
     if (ec == std::errc::result_out_of_range || frame < 1)
         return Flag("--capture", "frame " + text.substr(0, colon) + " is out of range (frames count from 1)");
     if (framesGiven && frame > o.frames)
-        return Flag("--capture", "frame " + std::to_string(frame) + " comes after the last frame of the run (" +
-                                     std::to_string(o.frames) + ")");
+        return Flag("--capture", "frame " + std::to_string(frame) +
+                                     " comes after the last frame of the run (" + std::to_string(o.frames) +
+                                     ")");
     std::string file = text.substr(colon + 1);
     if (file.empty()) return Flag("--capture", "no FILE after \"" + text.substr(0, colon + 1) + "\"");
     run.captures.emplace_back(frame, std::move(file));

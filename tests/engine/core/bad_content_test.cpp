@@ -114,30 +114,39 @@ TEST_F(BadContentTest, AMistypedComponentFieldIsOneErrorNamingFileAndField) {
         const char* fields;
         const char* line;
     } cases[] = {
-        {R"("color": [1, "red", 0, 1])", "Case.json: Box.CheckedFields: color[1]: expected a number, got \"red\""},
+        {R"("color": [1, "red", 0, 1])",
+         "Case.json: Box.CheckedFields: color[1]: expected a number, got \"red\""},
         {R"("color": [1, 0])", "Case.json: Box.CheckedFields: color: expected 4 numbers, got a list of 2"},
-        {R"("offset": [0, "up", 0])", "Case.json: Box.CheckedFields: offset[1]: expected a number, got \"up\""},
+        {R"("offset": [0, "up", 0])",
+         "Case.json: Box.CheckedFields: offset[1]: expected a number, got \"up\""},
         {R"("turn": [0, null, 0])", "Case.json: Box.CheckedFields: turn[1]: expected a number, got null"},
         {R"("turn": [0, 0, 0, 0])", "Case.json: Box.CheckedFields: turn: a quaternion of zero length"},
         {R"("turn": "north")", "Case.json: Box.CheckedFields: turn: expected Euler angles"},
-        {R"("mask": ["Default", {"layer": 8}])", "Case.json: Box.CheckedFields: mask[1]: unknown layer an object"},
+        {R"("mask": ["Default", {"layer": 8}])",
+         "Case.json: Box.CheckedFields: mask[1]: unknown layer an object"},
         {R"("mask": ["Default", 40])", "Case.json: Box.CheckedFields: mask[1]: unknown layer 40"},
         {R"("mask": -1)", "Case.json: Box.CheckedFields: mask: layer mask -1 is out of range"},
-        {R"("weights": [1, [2], 3])", "Case.json: Box.CheckedFields: weights[1]: expected a number, got a list"},
+        {R"("weights": [1, [2], 3])",
+         "Case.json: Box.CheckedFields: weights[1]: expected a number, got a list"},
         {R"("weights": {"a": 1})", "Case.json: Box.CheckedFields: weights: expected a list"},
-        {R"("entries": [{"name": "a"}, "b"])", "Case.json: Box.CheckedFields: entries[1]: expected an object"},
-        {R"("entries": [{"name": 3}])", "Case.json: Box.CheckedFields.entries[0]: name: expected text, got 3"},
+        {R"("entries": [{"name": "a"}, "b"])",
+         "Case.json: Box.CheckedFields: entries[1]: expected an object"},
+        {R"("entries": [{"name": 3}])",
+         "Case.json: Box.CheckedFields.entries[0]: name: expected text, got 3"},
         {R"("size": 1e12)", "Case.json: Box.CheckedFields: size: 1000000000000.0 is out of range"},
         {R"("size": 3000000000)", "Case.json: Box.CheckedFields: size: 3000000000 is out of range"},
         {R"("size": true)", "Case.json: Box.CheckedFields: size: expected a number, got true"},
         {R"("speed": 1e300)", "Case.json: Box.CheckedFields: speed: 1e+300 is out of range"},
-        {R"("spawn": "NoSuchTemplate")", "Case.json: Box.CheckedFields: spawn: no template named \"NoSuchTemplate\""},
+        {R"("spawn": "NoSuchTemplate")",
+         "Case.json: Box.CheckedFields: spawn: no template named \"NoSuchTemplate\""},
         {R"("spawn": 4)", "Case.json: Box.CheckedFields: spawn: expected a template name, got 4"},
     };
     for (const Case& c : cases) {
-        Write("templates", "Case",
-              std::string(R"({"name": "Box", "components": [{"type": "CheckedFields", "needed": "Spare", "label": "read", )") +
-                  c.fields + "}]}");
+        Write(
+            "templates", "Case",
+            std::string(
+                R"({"name": "Box", "components": [{"type": "CheckedFields", "needed": "Spare", "label": "read", )") +
+                c.fields + "}]}");
         Debug::ClearCapture();
         GameObject* go = Instantiate(AssetDatabase::FindTemplate("Case"));
         ASSERT_NE(go, nullptr) << c.fields;
@@ -166,13 +175,15 @@ TEST_F(BadContentTest, AValueWithABadElementKeepsItsDefault) {
 }
 
 TEST_F(BadContentTest, ARequiredFieldLeftOutOrNullIsAnError) {
-    for (const char* entry : {R"({"type": "CheckedFields"})", R"({"type": "CheckedFields", "needed": null})"}) {
+    for (const char* entry :
+         {R"({"type": "CheckedFields"})", R"({"type": "CheckedFields", "needed": null})"}) {
         Write("templates", "Case", std::string(R"({"name": "Box", "components": [)") + entry + "]}");
         Debug::ClearCapture();
         ASSERT_NE(Instantiate(AssetDatabase::FindTemplate("Case")), nullptr);
         auto errors = Errors();
         ASSERT_EQ(errors.size(), 1u) << entry;
-        EXPECT_NE(errors[0].find("Case.json: Box.CheckedFields: needed: required, and not given"), std::string::npos)
+        EXPECT_NE(errors[0].find("Case.json: Box.CheckedFields: needed: required, and not given"),
+                  std::string::npos)
             << errors[0];
     }
 }
@@ -186,16 +197,19 @@ TEST_F(BadContentTest, MistypedObjectKeysAreErrorsAndTheObjectIsStillBuilt) {
         {R"({"name": 5})", "Case.json: GameObject: name: expected text, got 5"},
         {R"({"name": "Box", "tag": ["Player"]})", "Case.json: Box: tag: expected text, got a list"},
         {R"({"name": "Box", "position": [0, "up", 0]})", "Case.json: Box: position[1]: expected a number"},
-        {R"({"name": "Box", "rotation": [0, null, 0]})", "Case.json: Box: rotation[1]: expected a number, got null"},
+        {R"({"name": "Box", "rotation": [0, null, 0]})",
+         "Case.json: Box: rotation[1]: expected a number, got null"},
         {R"({"name": "Box", "scale": [1, 1]})", "Case.json: Box: scale: expected 3 numbers"},
         {R"({"name": "Box", "layer": {"name": "Ground"}})", "Case.json: Box: layer: unknown layer"},
         {R"({"name": "Box", "active": "yes"})", "Case.json: Box: active: expected true or false"},
         {R"({"name": "Box", "children": {"name": "Lid"}})", "Case.json: Box: children: expected a list"},
         {R"({"name": "Box", "children": [3]})", "Case.json: an object entry must be a JSON object"},
-        {R"({"name": "Box", "components": [7]})", "Case.json: Box: components: an entry must be a JSON object, got 7"},
+        {R"({"name": "Box", "components": [7]})",
+         "Case.json: Box: components: an entry must be a JSON object, got 7"},
         {R"({"name": "Box", "components": [{"type": "CheckedFields", "needed": "Spare", "enabled": 1}]})",
          "Case.json: Box.CheckedFields: enabled: expected true or false"},
-        {R"({"name": "Box", "children": [{"template": 12}]})", "Case.json: template: expected a template name, got 12"},
+        {R"({"name": "Box", "children": [{"template": 12}]})",
+         "Case.json: template: expected a template name, got 12"},
     };
     for (const Case& c : cases) {
         Write("templates", "Case", c.node);

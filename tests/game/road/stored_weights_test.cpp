@@ -52,7 +52,8 @@ TEST_F(StoredWeightsTest, EveryStoredWeightLiesInTheAuthoredRangeAndMatchesTheWe
 TEST_F(StoredWeightsTest, MiddleTilesOfferTheirPlainMiddleFollowerTheLargestShare) {
     int middles = 0;
     for (const char* props : {"Town", "Desert"})
-        for (const char* asphalt : {"DoubleRoad", "NoneRoad", "SingleCenterRoad", "SingleLeftRoad", "SingleRightRoad"}) {
+        for (const char* asphalt :
+             {"DoubleRoad", "NoneRoad", "SingleCenterRoad", "SingleLeftRoad", "SingleRightRoad"}) {
             std::string tile = std::string(props) + "_" + asphalt + "_Middle";
             auto data = Next(tile);
             ASSERT_NE(data, nullptr) << tile;

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Asset.h"
 #include "engine/core/EnumNames.h"
+#include "engine/core/FieldNumbers.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Object.h"
 #include "engine/core/Template.h"
@@ -8,9 +9,6 @@
 
 #include <array>
 #include <charconv>
-#include <cmath>
-#include <cstdint>
-#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -95,7 +93,18 @@ public:
 private:
     /// Takes a number that fits the field's type; anything else is an error and keeps the value.
     template <class N>
-    bool ReadNumber(const nlohmann::json& j, N& out, std::string_view field);
+    bool ReadNumber(const nlohmann::json& j, N& out, std::string_view field) {
+        switch (fields::ReadNumber(j, out)) {
+        case fields::NumberRead::Ok:
+            return true;
+        case fields::NumberRead::NotANumber:
+            Error(field, "expected a number, got " + Shown(j));
+            return false;
+        default:
+            Error(field, j.dump() + " is out of range");
+            return false;
+        }
+    }
 
     Mode m_mode;
     nlohmann::json* m_node;
@@ -243,39 +252,6 @@ void FieldVisitor::Read(const nlohmann::json& j, T& v, std::string_view field) {
     } else {
         static_assert(sizeof(T) == 0, "FieldVisitor: unsupported field type");
     }
-}
-
-template <class N>
-bool FieldVisitor::ReadNumber(const nlohmann::json& j, N& out, std::string_view field) {
-    if (!j.is_number()) {
-        Error(field, "expected a number, got " + Shown(j));
-        return false;
-    }
-    if constexpr (std::is_integral_v<N>) {
-        bool fits;
-        if (j.is_number_unsigned()) fits = j.get<uint64_t>() <= uint64_t(std::numeric_limits<N>::max());
-        else if (j.is_number_integer())
-            fits = j.get<int64_t>() >= int64_t(std::numeric_limits<N>::min()) &&
-                   (j.get<int64_t>() < 0 || uint64_t(j.get<int64_t>()) <= uint64_t(std::numeric_limits<N>::max()));
-        else {
-            double d = j.get<double>();
-            fits = std::isfinite(d) && d >= double(std::numeric_limits<N>::min()) &&
-                   d <= double(std::numeric_limits<N>::max());
-        }
-        if (!fits) {
-            Error(field, j.dump() + " is out of range");
-            return false;
-        }
-        out = j.is_number_float() ? N(j.get<double>()) : j.get<N>();
-    } else {
-        double d = j.get<double>();
-        if (!std::isfinite(d) || std::abs(d) > double(std::numeric_limits<N>::max())) {
-            Error(field, j.dump() + " is out of range");
-            return false;
-        }
-        out = N(d);
-    }
-    return true;
 }
 
 template <class T>

@@ -231,7 +231,9 @@ TEST_F(BadContentTest, AMistypedDataAssetFieldIsOneErrorAndTheAssetStillLoads) {
         {R"("mask": [{"a": 1}])", "Shot.json: mask[0]: unknown layer an object"},
         {R"("mask": [null])", "Shot.json: mask[0]: unknown layer null"},
         {R"("big": 18446744073709551615)", "Shot.json: big: 18446744073709551615 is out of range"},
+        {R"("big": 9.3e18)", "Shot.json: big: 9.3e+18 is out of range"},
         {R"("small": 300)", "Shot.json: small: 300 is out of range"},
+        {R"("small": 255.5e1)", "Shot.json: small: 2555.0 is out of range"},
         {R"("small": -1)", "Shot.json: small: -1 is out of range"},
     };
     for (const Case& c : cases) {

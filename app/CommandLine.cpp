@@ -58,13 +58,19 @@ std::optional<std::string> CheckCommandLine(const AppOptions& o, const ParsedFla
     // NaN fails every comparison, so the test is written to let only finite values of 0 or more by.
     if (flags.secondsGiven && !(std::isfinite(o.seconds) && o.seconds >= 0))
         return Flag("--seconds", "must be a finite number of seconds, 0 or more");
+    std::error_code ec;
     if (flags.dataDirGiven) {
         // An empty folder name would silently fall back to the player's real save folder.
         if (o.dataDir.empty()) return Flag("--data-dir", "the folder name is empty");
-        std::error_code ec;
         if (fs::exists(o.dataDir, ec) && !fs::is_directory(o.dataDir, ec))
             return Flag("--data-dir", o.dataDir + " is a file, not a folder");
     }
+    if (!o.assetsDir.empty() && !fs::is_directory(o.assetsDir, ec))
+        return Flag("--assets", o.assetsDir + " is no folder");
+    // Found at the end of a long run, a report that cannot be written would waste the run.
+    for (auto [flag, path] : {std::pair{"--report", &o.reportPath}, std::pair{"--log", &o.logPath}})
+        if (!path->empty() && fs::is_directory(*path, ec))
+            return Flag(flag, *path + " is a folder, not a file");
     if (flags.scriptGiven)
         if (auto error = CheckScript(run.scriptPath)) return error;
     run.captures.clear();

@@ -39,6 +39,9 @@ cases=(
   "--script|--script $out/locked.json"
   "--data-dir|--data-dir="
   "--data-dir|--data-dir $out/a-file"
+  "--assets|--assets $out/missing-folder"
+  "--report|--report $out/folder"
+  "--log|--log $out/folder"
   "--bogus|--bogus"
 )
 for c in "${cases[@]}"; do

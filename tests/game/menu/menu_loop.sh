@@ -48,9 +48,7 @@ assert m and 'damaged' in m[0], m
 " || fail "the menu did not tell the player about the damaged save in English"
 
 rm -rf "$out/data"
-# Seed 6: with seed 7 the bot of the second chase stands stuck for ten minutes on today's road,
-# and the loop, not the bot, is what this run checks.
-"$game" --headless --autoplay --seed 6 --seconds 900 --data-dir "$out/data" --report "$out/r.json" \
+"$game" --headless --autoplay --seed 7 --seconds 900 --data-dir "$out/data" --report "$out/r.json" \
     --log "$out/log.txt" || fail "the fifteen-minute loop failed"
 json "
 s = r['scenes']

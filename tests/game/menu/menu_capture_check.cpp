@@ -83,11 +83,13 @@ int main(int argc, char** argv) {
     const fs::path out = argv[2];
     fs::create_directories(out);
     const fs::path script = out / "menu_capture.json";
+    // Clicks by frame, like the captures: a loaded machine stretches a windowed run's frames, so
+    // clicks by time would land at other frames than the pictures expect.
     // A fresh data folder asks the advertising consent first; it is answered before the first picture.
-    std::ofstream(script) << R"([{"time": 0.4, "type": "click", "on": "AgreeButton"},
- {"time": 1.5, "type": "click", "on": "ControlsTutorialButton"},
- {"time": 7, "type": "click", "on": "BackButton"},
- {"time": 7.5, "type": "click", "on": "ViewStatisticsButton"}])";
+    std::ofstream(script) << R"([{"frame": 12, "type": "click", "on": "AgreeButton"},
+ {"frame": 45, "type": "click", "on": "ControlsTutorialButton"},
+ {"frame": 210, "type": "click", "on": "BackButton"},
+ {"frame": 225, "type": "click", "on": "ViewStatisticsButton"}])";
 
     Picture main[2];
     const char* locales[2] = {"en_US.UTF-8", "ru_RU.UTF-8"};

@@ -17,9 +17,10 @@
 #include "engine/ui/Text.h"
 #include "game/data/Data.h"
 #include "game/data/DataReturnersHolder.h"
+#include "game/framework/ISessionListener.h"
+#include "game/framework/SessionEvents.h"
 #include "game/framework/TargetData.h"
 #include "game/pools/ObjectPoolersHolder.h"
-#include "game/session/PlayerSessionHandler.h"
 #include "game/session/PlayerStaticRunTimeData.h"
 #include "game/vehicle/InputHandler.h"
 #include "game/vehicle/Player.h"
@@ -89,6 +90,15 @@ void DriveDemo::ShowTargetCondition() {
         s->SetValue(c->currentCondition());
 }
 
+namespace {
+// The demo stands in for the chase session's bookkeeping.
+struct DemoListener final : ISessionListener {
+    void EnemyDefeated() override { DriveDemo::CountDefeated(); }
+    void TargetConditionChanged() override { DriveDemo::ShowTargetCondition(); }
+};
+DemoListener s_listener;
+} // namespace
+
 void DriveDemo::Start() {
     s_figures = {};
     RunReport::SetSection("drive", [] {
@@ -106,9 +116,7 @@ void DriveDemo::Start() {
     WakePools();
     if (!PlayerStaticRunTimeData::playerTruckData && truckData)
         PlayerStaticRunTimeData::playerTruckData = std::static_pointer_cast<TruckData>(truckData->Clone());
-    // The demo stands in for the chase session's bookkeeping.
-    PlayerSessionHandler::IncreaseDefeatedEnemiesCount = &DriveDemo::CountDefeated;
-    PlayerSessionHandler::UpdateTargetConditionValue = &DriveDemo::ShowTargetCondition;
+    SessionEvents::Subscribe(&s_listener);
 
     // The chase's start-up order, without road, enemies, events and session.
     ih->SetUpControlsUI();
@@ -137,10 +145,7 @@ void DriveDemo::Start() {
 }
 
 void DriveDemo::OnDestroy() {
-    if (PlayerSessionHandler::IncreaseDefeatedEnemiesCount == &DriveDemo::CountDefeated)
-        PlayerSessionHandler::IncreaseDefeatedEnemiesCount = nullptr;
-    if (PlayerSessionHandler::UpdateTargetConditionValue == &DriveDemo::ShowTargetCondition)
-        PlayerSessionHandler::UpdateTargetConditionValue = nullptr;
+    SessionEvents::Unsubscribe(&s_listener);
 }
 
 void DriveDemo::Place(EntityCondition* dummy, float z) {

@@ -11,6 +11,7 @@
 #include "game/data/DataReturnersHolder.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyHandler.h"
+#include "game/framework/RunStatistics.h"
 #include "game/framework/TargetData.h"
 #include "game/pathfinding/PathHandler.h"
 #include "game/pools/ObjectPoolersHolder.h"
@@ -56,7 +57,7 @@ void EnemyDemo::Awake() {
             if (auto* condition = body->gameObject()->GetComponent<EntityCondition>())
                 r["player_damage_taken"] = condition->maxCondition() - condition->currentCondition();
         if (EnemyHandler* handler = demo->enemyHandler.Get()) {
-            r["enemies_spawned"] = handler->enemiesSpawned;
+            r["enemies_spawned"] = RunStatistics::chase.enemiesSpawned;
             r["listed"] = handler->CurrentSessionEnemiesCount();
         }
         return r;

@@ -25,25 +25,6 @@ namespace ih {
 
 IH_REGISTER_COMPONENT(ChaseGameStateHandler);
 
-namespace {
-Handle<EnemyHandler> s_enemies;
-int64_t s_lastSpawned = 0;
-
-// The handler goes with its scene; the count it reached stays readable until the next chase starts.
-int64_t EnemiesSpawnedInChase() {
-    if (EnemyHandler* h = s_enemies.Get()) s_lastSpawned = h->enemiesSpawned;
-    return s_lastSpawned;
-}
-
-Handle<EventHandler> s_events;
-std::map<std::string, int64_t> s_lastEvents;
-
-std::map<std::string, int64_t> RoadEventsInChase() {
-    if (EventHandler* h = s_events.Get()) s_lastEvents = h->EventsByKind();
-    return s_lastEvents;
-}
-} // namespace
-
 void ChaseGameStateHandler::VisitFields(FieldVisitor& v) {
     v.Field("roadHandler", roadHandler);
     v.Field("enemyHandler", enemyHandler);
@@ -103,12 +84,6 @@ bool ChaseGameStateHandler::StartGame() {
     road->InjectPathHandler(paths);
     paths->InjectEnemyHandler(enemies);
     enemies->InjectPathHandler(paths);
-    s_enemies = enemies;
-    s_lastSpawned = 0;
-    PlayerSessionHandler::EnemiesSpawnedCount = &EnemiesSpawnedInChase;
-    s_events = events;
-    s_lastEvents.clear();
-    PlayerSessionHandler::RoadEventsByKind = &RoadEventsInChase;
     // 6-7. The player truck exists from here on.
     players->CreatePlayer();
     players->CreateCamera();

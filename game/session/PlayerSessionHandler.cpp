@@ -12,6 +12,8 @@
 #include "engine/ui/Text.h"
 #include "game/data/CurrentSessionTaskData.h"
 #include "game/data/DataReturnersHolder.h"
+#include "game/framework/ISessionListener.h"
+#include "game/framework/RunStatistics.h"
 #include "game/framework/TargetData.h"
 #include "game/session/GeneralGameUIHolder.h"
 #include "game/session/PlayerStaticDataHandler.h"
@@ -33,6 +35,13 @@ IH_REGISTER_COMPONENT(PlayerSessionHandler);
 namespace {
 Handle<PlayerSessionHandler> s_live;
 
+// The live handlers share one listener: the events go to whichever handler is live.
+struct LiveSessionListener final : ISessionListener {
+    void EnemyDefeated() override { PlayerSessionHandler::IncreaseDefeatedEnemiesCountHandler(); }
+    void TargetConditionChanged() override { PlayerSessionHandler::UpdateTargetConditionValueHandler(); }
+};
+LiveSessionListener s_listener;
+
 int32_t WholeSecondsOfGameTime() {
     return int32_t(Time::time());
 }
@@ -46,8 +55,7 @@ PlayerSessionHandler* PlayerSessionHandler::Live() {
 
 void PlayerSessionHandler::Awake() {
     s_live = this;
-    IncreaseDefeatedEnemiesCount = &PlayerSessionHandler::IncreaseDefeatedEnemiesCountHandler;
-    UpdateTargetConditionValue = &PlayerSessionHandler::UpdateTargetConditionValueHandler;
+    SessionEvents::Subscribe(&s_listener);
     // Statics only, so the section outlives the scene (a restart, the result's OK).
     RunReport::SetSection("session", [] {
         PlayerSessionData s = currentSessionData;
@@ -57,8 +65,8 @@ void PlayerSessionHandler::Awake() {
             {"traveledDistance", s.traveledDistance},
             {"traveledTime", s.traveledTime},
             {"defeatedEnemies", s.defeatedEnemies},
-            {"enemies_spawned", EnemiesSpawnedCount ? EnemiesSpawnedCount() : int64_t(0)},
-            {"events", RoadEventsByKind ? RoadEventsByKind() : std::map<std::string, int64_t>{}},
+            {"enemies_spawned", RunStatistics::chase.enemiesSpawned},
+            {"events", RunStatistics::chase.events.ByKind()},
             {"traveledDistance_1Minute", s.traveledDistance_1Minute},
             {"complexity", EnumNames<GameEnums::SessionComplexity>::ToName(SessionComplexity)},
             {"taskWindowConfirmed", taskWindowConfirmed}};
@@ -68,10 +76,7 @@ void PlayerSessionHandler::Awake() {
 void PlayerSessionHandler::OnDestroy() {
     if (s_live.Get() == this) s_live = nullptr;
     if (Live()) return;
-    if (IncreaseDefeatedEnemiesCount == &PlayerSessionHandler::IncreaseDefeatedEnemiesCountHandler)
-        IncreaseDefeatedEnemiesCount = nullptr;
-    if (UpdateTargetConditionValue == &PlayerSessionHandler::UpdateTargetConditionValueHandler)
-        UpdateTargetConditionValue = nullptr;
+    SessionEvents::Unsubscribe(&s_listener);
 }
 
 GameEnums::SessionComplexity PlayerSessionHandler::ComplexityFor(int32_t d) {

@@ -6,9 +6,9 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Slider.h"
+#include "game/framework/SessionEvents.h"
 #include "game/framework/TargetData.h"
-#include "game/session/PlayerSessionHandler.h"
-#include "game/session/PlayerStaticRunTimeData.h"
+#include "game/vehicle/PlayerTruck.h"
 #include "game/vehicle/Truck.h"
 #include "game/vehicle/TruckData.h"
 #include "game/weapons/EntityCondition.h"
@@ -24,14 +24,12 @@ IH_REGISTER_COMPONENT(Player);
 namespace {
 using Group = GameEnums::TrackingGroup;
 
-// The session's bookkeeping is reached through its static slots: the session module builds on
-// this one, so it plugs its handlers in rather than being called by name.
+// The session builds on this module, so it hears of these through the events it subscribes to.
 void CountDefeatedEnemy() {
-    if (PlayerSessionHandler::IncreaseDefeatedEnemiesCount)
-        PlayerSessionHandler::IncreaseDefeatedEnemiesCount();
+    SessionEvents::EnemyDefeated();
 }
 void ShowTargetCondition() {
-    if (PlayerSessionHandler::UpdateTargetConditionValue) PlayerSessionHandler::UpdateTargetConditionValue();
+    SessionEvents::TargetConditionChanged();
 }
 bool IsTrackingGroup(Group g) {
     return g == Group::FirstTrackingGroup || g == Group::SecondTrackingGroup;
@@ -77,7 +75,7 @@ void Player::Awake() {
     truck = GetComponent<Truck>();
     Truck* t = truck.Get();
     if (t) {
-        t->SetTruckData(PlayerStaticRunTimeData::playerTruckData);
+        t->SetTruckData(PlayerTruck::data);
         t->SetUpTruck();
     }
     // 2. The two records, created once and changed in place from here on.
@@ -268,7 +266,7 @@ void Player::AddHealthForEnemyDestroy(float targetConditionMaxValue) {
     Truck* t = truck.Get();
     EntityCondition* own = t ? t->trucksCondition.Get() : nullptr;
     if (!own) return;
-    own->AddHealth(targetConditionMaxValue * HealingFactor(PlayerSessionHandler::SessionComplexity));
+    own->AddHealth(targetConditionMaxValue * HealingFactor(SessionEvents::complexity));
 }
 
 Slider* Player::TargetSlider() {

@@ -14,12 +14,12 @@
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyHandler.h"
 #include "game/enemies/EnemyStateDictionary.h"
+#include "game/framework/SessionEvents.h"
 #include "game/framework/UpdateManager.h"
 #include "game/pathfinding/Node.h"
 #include "game/pathfinding/PathHandler.h"
 #include "game/pools/ObjectPoolersHolder.h"
-#include "game/session/PlayerSessionHandler.h"
-#include "game/session/PlayerStaticRunTimeData.h"
+#include "game/vehicle/PlayerTruck.h"
 #include "game/vehicle/Truck.h"
 #include "game/vehicle/TruckData.h"
 #include "game/weapons/EntityCondition.h"
@@ -58,14 +58,14 @@ protected:
         holder->BattleUnitPooler = Pooler("BattleUnitPooler");
         holder->EffectPooler = Pooler("EffectPooler");
         holder->EnemyPooler = Pooler("EnemyPooler");
-        PlayerSessionHandler::SessionComplexity = GameEnums::SessionComplexity::Low;
-        PlayerStaticRunTimeData::playerTruckData = Copy<TruckData>("PlayerTruckData");
+        SessionEvents::complexity = GameEnums::SessionComplexity::Low;
+        PlayerTruck::data = Copy<TruckData>("PlayerTruckData");
         EnemyStateDictionary::CreateStateDictionary();
     }
     void TearDown() override {
         EngineLoop::Shutdown();
-        PlayerStaticRunTimeData::Clear();
-        PlayerSessionHandler::SessionComplexity = GameEnums::SessionComplexity::Low;
+        PlayerTruck::data = nullptr;
+        SessionEvents::complexity = GameEnums::SessionComplexity::Low;
         Debug::SetEchoToStderr(true);
     }
 

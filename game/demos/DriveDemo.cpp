@@ -18,6 +18,7 @@
 #include "game/data/Data.h"
 #include "game/data/DataReturnersHolder.h"
 #include "game/framework/ISessionListener.h"
+#include "game/framework/RunStatistics.h"
 #include "game/framework/SessionEvents.h"
 #include "game/framework/TargetData.h"
 #include "game/pools/ObjectPoolersHolder.h"
@@ -28,7 +29,6 @@
 #include "game/vehicle/Truck.h"
 #include "game/vehicle/TruckData.h"
 #include "game/weapons/EntityCondition.h"
-#include "game/weapons/WeaponStats.h"
 
 #include <cmath>
 #include <cstdio>
@@ -125,8 +125,8 @@ void DriveDemo::Start() {
     Player* p = PlayerHandler::PlayerInstance.Get();
     if (!p) return;
     m_startZ = p->transform()->position().z;
-    m_startShots = WeaponStats::shots;
-    m_startHits = WeaponStats::hits;
+    m_startShots = RunStatistics::guns.shots;
+    m_startHits = RunStatistics::guns.hits;
     m_nextZ = m_startZ + placeAhead * 0.5f;
     m_dummies.reserve(size_t(std::max(dummyCount, 0)));
     for (int i = 0; i < dummyCount; ++i) {
@@ -170,8 +170,8 @@ void DriveDemo::CustomUpdate() {
         d->transform()->SetPosition(d->transform()->position() + Vec3(0, 0, dummySpeed * Time::deltaTime()));
     }
     s_figures.distance = z - m_startZ;
-    s_figures.shots = WeaponStats::shots - m_startShots;
-    s_figures.hits = WeaponStats::hits - m_startHits;
+    s_figures.shots = RunStatistics::guns.shots - m_startShots;
+    s_figures.hits = RunStatistics::guns.hits - m_startHits;
     if (Truck* t = p->truck.Get()) {
         s_figures.speedKmh = t->CurrentSpeed();
         if (EntityCondition* c = t->trucksCondition.Get()) s_figures.condition = c->currentCondition();

@@ -13,12 +13,12 @@
 #include "game/data/Data.h"
 #include "game/data/DataReturnersHolder.h"
 #include "game/data/GunData.h"
+#include "game/framework/RunStatistics.h"
 #include "game/framework/TargetData.h"
 #include "game/framework/UpdateManager.h"
 #include "game/pools/ObjectPoolersHolder.h"
 #include "game/weapons/CachedParticles.h"
 #include "game/weapons/EntityCondition.h"
-#include "game/weapons/WeaponStats.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -37,7 +37,7 @@ protected:
         Debug::SetEchoToStderr(false);
         Debug::ClearCapture();
         Time::SetTimeScale(1.f);
-        WeaponStats::Reset();
+        RunStatistics::guns = {};
         GameObject::Create("UpdateManager")->AddComponent<UpdateManager>();
     }
     void TearDown() override {

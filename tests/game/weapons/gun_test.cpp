@@ -90,7 +90,7 @@ TEST_F(GunTest, TargetTooHighTurnsNothingAndFiresNothingUntilItComesDown) {
     auto record = Record(TargetAt(70));
     gun->SetTargetData(record);
     gun->Fire(); // first volley leaves: visibility is assumed until the first aim
-    const uint64_t shots = WeaponStats::shots;
+    const uint64_t shots = RunStatistics::guns.shots;
     gun->fireTimer = 0;
     for (int i = 0; i < 3; ++i) {
         Frames(1);
@@ -98,7 +98,7 @@ TEST_F(GunTest, TargetTooHighTurnsNothingAndFiresNothingUntilItComesDown) {
     }
     EXPECT_FALSE(gun->targetIsVisible);
     EXPECT_NEAR(gun->angleBtwn_targetDirZY_hhFWD, 70.f, 0.1f);
-    EXPECT_EQ(WeaponStats::shots, shots);
+    EXPECT_EQ(RunStatistics::guns.shots, shots);
     EXPECT_NEAR(Math::Angle(gun->head->transform()->localRotation(), Quat(1, 0, 0, 0)), 0.f, 1e-3f);
 
     EntityCondition* lower = TargetAt(59);
@@ -107,7 +107,7 @@ TEST_F(GunTest, TargetTooHighTurnsNothingAndFiresNothingUntilItComesDown) {
     Frames(1);
     gun->Fire();
     EXPECT_TRUE(gun->targetIsVisible);
-    EXPECT_EQ(WeaponStats::shots, shots + 1);
+    EXPECT_EQ(RunStatistics::guns.shots, shots + 1);
 }
 
 TEST_F(GunTest, HolderLimitBehindTheMountStopsTurningAndFiring) {
@@ -120,10 +120,10 @@ TEST_F(GunTest, HolderLimitBehindTheMountStopsTurningAndFiring) {
         gun->Fire();
         Frames(1);
     }
-    const uint64_t shots = WeaponStats::shots;
+    const uint64_t shots = RunStatistics::guns.shots;
     gun->fireTimer = 0;
     gun->Fire();
-    EXPECT_EQ(WeaponStats::shots, shots);
+    EXPECT_EQ(RunStatistics::guns.shots, shots);
     EXPECT_NEAR(Math::Angle(gun->headHolder->transform()->localRotation(), Quat(1, 0, 0, 0)), 0.f, 1e-3f);
 }
 
@@ -134,8 +134,8 @@ TEST_F(GunTest, StaticTurretFiresAtItsRateWhateverTheDirection) {
         gun->Fire();
         Frames(1);
     }
-    EXPECT_GE(WeaponStats::shots, 3u);
-    EXPECT_LE(WeaponStats::shots, 4u);
+    EXPECT_GE(RunStatistics::guns.shots, 3u);
+    EXPECT_LE(RunStatistics::guns.shots, 4u);
     EXPECT_NEAR(Math::Angle(gun->headHolder->transform()->rotation(), Quat(1, 0, 0, 0)), 0.f, 1e-3f);
 }
 
@@ -144,7 +144,7 @@ TEST_F(GunTest, TwoBarrelsSendTwoBulletsWithOneRotationAndFlashBoth) {
     gun->transform()->SetRotation(Math::Euler(0, 30, 0));
     gun->SetTargetData(Record(TargetAt(0)));
     gun->Fire();
-    ASSERT_EQ(WeaponStats::shots, 2u);
+    ASSERT_EQ(RunStatistics::guns.shots, 2u);
     const PoolQueue* q = holder->BattleUnitPooler->FindQueue("BulletLowDamage");
     GameObject* first = q->At(q->size() - 2);
     GameObject* second = q->At(q->size() - 1);
@@ -174,7 +174,7 @@ TEST_F(GunTest, MissingGunDataSaysSoOnceAndNeverFires) {
         gun->Fire();
         Frames(1);
     }
-    EXPECT_EQ(WeaponStats::shots, 0u);
+    EXPECT_EQ(RunStatistics::guns.shots, 0u);
     ASSERT_EQ(Debug::captured().size(), 1u);
     EXPECT_NE(Debug::captured()[0].text.find("HrHdHs"), std::string::npos);
 }
@@ -186,12 +186,12 @@ TEST_F(GunTest, NoTargetSaysSoOnceAndHoldsFire) {
         gun->Fire();
         Frames(1);
     }
-    EXPECT_EQ(WeaponStats::shots, 0u);
+    EXPECT_EQ(RunStatistics::guns.shots, 0u);
     ASSERT_EQ(Debug::captured().size(), 1u);
     EXPECT_EQ(Debug::captured()[0].level, LogLevel::Warning);
     gun->SetTargetData(Record(TargetAt(0)));
     gun->Fire();
-    EXPECT_EQ(WeaponStats::shots, 1u);
+    EXPECT_EQ(RunStatistics::guns.shots, 1u);
 }
 
 TEST_F(GunTest, AStaticGunFiresAlongItsMountingWithoutATarget) {
@@ -199,7 +199,7 @@ TEST_F(GunTest, AStaticGunFiresAlongItsMountingWithoutATarget) {
     gun->SetBattleType(GameEnums::BattleType::Static);
     Debug::ClearCapture();
     gun->Fire();
-    EXPECT_EQ(WeaponStats::shots, 1u);
+    EXPECT_EQ(RunStatistics::guns.shots, 1u);
     EXPECT_TRUE(Debug::captured().empty()) << "a static gun needs no target to be told about";
 }
 
@@ -245,7 +245,7 @@ TEST_F(GunTest, LauncherSendsOneLaunchedRocketPerTubeAndWaitsExactlyItsRate) {
     const float now = Time::time();
     gun->Fire();
     EXPECT_FLOAT_EQ(gun->fireTimer, now + 2.f);
-    ASSERT_EQ(WeaponStats::shots, 4u);
+    ASSERT_EQ(RunStatistics::guns.shots, 4u);
     const PoolQueue* q = holder->BattleUnitPooler->FindQueue("RocketTracking");
     for (size_t i = 0; i < 4; ++i) {
         Rocket* r = q->At(q->size() - 1 - i)->GetComponent<Rocket>();
@@ -254,7 +254,7 @@ TEST_F(GunTest, LauncherSendsOneLaunchedRocketPerTubeAndWaitsExactlyItsRate) {
         EXPECT_TRUE(r->trail);
     }
     gun->Fire();
-    EXPECT_EQ(WeaponStats::shots, 4u);
+    EXPECT_EQ(RunStatistics::guns.shots, 4u);
 }
 
 TEST_F(GunTest, HookGunFiresStraightFromItsBarrelsWithoutLooking) {
@@ -268,7 +268,7 @@ TEST_F(GunTest, HookGunFiresStraightFromItsBarrelsWithoutLooking) {
     gun->SetGunData(Tuning(0.5f, "Hook"));
     gun->SetTargetData(Record(TargetAt(80, 180))); // no visibility test: it fires anyway
     gun->Fire();
-    ASSERT_EQ(WeaponStats::shots, 1u);
+    ASSERT_EQ(RunStatistics::guns.shots, 1u);
     const PoolQueue* q = holder->BattleUnitPooler->FindQueue("Hook");
     GameObject* hook = q->At(q->size() - 1);
     ExpectNear(hook->transform()->position(), barrel->transform()->position());

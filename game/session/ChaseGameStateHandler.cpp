@@ -78,13 +78,13 @@ bool ChaseGameStateHandler::StartGame() {
                         "poolers); the chase does not start");
         return false;
     }
-    // 1-5.
+    // Pools first, then the controls, and the road, path grid and enemies told of each other.
     pools->AwakeGeneralGameStatePoolers();
     input->SetUpControlsUI(GeneralGameUIHolder::Instance()->controls);
     road->InjectPathHandler(paths);
     paths->InjectEnemyHandler(enemies);
     enemies->InjectPathHandler(paths);
-    // 6-7. The player truck exists from here on.
+    // The player truck and its camera: the truck exists from here on.
     players->CreatePlayer();
     players->CreateCamera();
     Rigidbody* body = players->player_rigidbody.Get();
@@ -92,14 +92,14 @@ bool ChaseGameStateHandler::StartGame() {
         Debug::LogError("The chase has no player truck body; road, enemies and input stay off");
         return false;
     }
-    // 8-11.
+    // The path grid, road streaming and the enemies start around the truck.
     paths->CreateGrid(Vec3(0));
     road->StartRoadHandle(body);
     enemies->StartCheckingEnemiesPositions(body);
     enemies->StartSpawnRandomEnemyEveryPeriod(body);
-    // 12.
+    // Road events count the distance from where the truck is now.
     events->StartCheckDistance(body->position(), body);
-    // 13-15.
+    // Camera and input follow, and last the session shows its tasks.
     players->StartUpdateCamera();
     input->StartUpdateInputs();
     session->StartHandleSession();

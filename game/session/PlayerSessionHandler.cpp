@@ -96,7 +96,7 @@ EntityCondition* PlayerSessionHandler::TruckCondition() const {
 }
 
 void PlayerSessionHandler::StartHandleSession() {
-    // 1.
+    // Pick the session's tasks.
     DataReturnersHolder* returners = DataReturnersHolder::Instance();
     std::shared_ptr<Data> picked =
         returners->TaskDataReturner ? returners->TaskDataReturner->GetRandomData() : nullptr;
@@ -108,12 +108,12 @@ void PlayerSessionHandler::StartHandleSession() {
     }
     taskToSession->IsDoneToFalse();
     GeneralGameUIHolder* ui = GeneralGameUIHolder::Instance();
-    // 2.
+    // Show them; the window's OK starts the session.
     if (TaskWindow* w = ui->windows.taskWindow.Get())
         w->ShowTaskToSession(*taskToSession, [this] { StartSession(); });
     else
         Debug::LogError("The chase UI has no task window; the session cannot be confirmed");
-    // 3. The target's bar travels with the target marker.
+    // The target's bar travels with the target marker.
     if (Player* p = SessionPlayer()) {
         if (GameObject* marker = p->targetPoint.Get()) {
             if (Slider* s = marker->GetComponentInChildren<Slider>(true)) {
@@ -133,11 +133,9 @@ void PlayerSessionHandler::StartSession() {
     }
     taskWindowConfirmed = true;
     m_running = true;
-    // 1.
+    // A fresh record, the condition slider, and the buttons' listeners.
     currentSessionData = PlayerSessionData(0, 0, 0);
-    // 2.
     StartCoroutine(SetUpConditionSlider());
-    // 3.
     OtherUI& ui = GeneralGameUIHolder::Instance()->otherUI;
     if (Button* b = ui.changeCameraBehaviour.Get()) {
         b->onClick.RemoveAllListeners();
@@ -151,16 +149,17 @@ void PlayerSessionHandler::StartSession() {
         b->onClick.RemoveAllListeners();
         b->onClick.AddListener<&PlayerSessionHandler::SaveCurrentSessionData>(this);
     }
-    // 4-6. Complexity is judged before the start position is taken, i.e. from the world origin.
+    // The truck's condition ends the session at zero and updates the slider and complexity on every
+    // change. Complexity is judged before the start position is taken, i.e. from the world origin.
     m_listened = c;
     c->OnZeroCondition.Add<&PlayerSessionHandler::SaveCurrentSessionData>(this);
     UpdatePlayerConditionValueAndSessionComplexity();
     c->OnCurrentConditionChanged.Add<&PlayerSessionHandler::UpdatePlayerConditionValueAndSessionComplexity>(
         this);
-    // 7.
+    // Where and when the session starts.
     if (Player* p = SessionPlayer()) startPostion = p->transform()->position();
     startTime = WholeSecondsOfGameTime();
-    // 8.
+    // The distances reached after one, three and five minutes.
     StartCoroutine(StoreDistanceAt(60, &PlayerSessionData::traveledDistance_1Minute));
     StartCoroutine(StoreDistanceAt(180, &PlayerSessionData::traveledDistance_3Minutes));
     StartCoroutine(StoreDistanceAt(300, &PlayerSessionData::traveledDistance_5Minutes));
@@ -241,28 +240,27 @@ void PlayerSessionHandler::SaveCurrentSessionData() {
     if (!m_running || m_ended) return;
     m_running = false;
     m_ended = true;
-    // 1.
+    // Stop following the target and the truck's condition.
     if (Player* p = SessionPlayer())
         p->StopListenTargetCondition(GameEnums::TrackingGroup::FirstTrackingGroup);
-    // 2.
     if (EntityCondition* c = m_listened.Get()) {
         c->OnCurrentConditionChanged
             .Remove<&PlayerSessionHandler::UpdatePlayerConditionValueAndSessionComplexity>(this);
         c->OnZeroCondition.Remove<&PlayerSessionHandler::SaveCurrentSessionData>(this);
     }
     m_listened = nullptr;
-    // 3-4.
+    // Check the tasks against the session's figures and pay their rewards.
     const PlayerSessionData session = CurrentSessionProgress();
     if (taskToSession) {
         taskToSession->CheckSession(session);
         PlayerStaticRunTimeData::coins += taskToSession->totalReward;
     }
-    // 5.
+    // Save the progress.
     if (TruckData* truck = PlayerStaticRunTimeData::playerTruckData.get())
         PlayerStaticDataHandler::SaveData(*truck, session);
     else
         Debug::LogError("No player truck data; the session was not saved");
-    // 6.
+    // Show the result and load the next scene.
     ShowDoneTasks();
 }
 

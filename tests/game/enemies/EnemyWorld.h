@@ -25,6 +25,7 @@
 #include "game/weapons/EntityCondition.h"
 #include "game/weapons/FirePoint.h"
 #include "game/weapons/FirePointData.h"
+#include "tests/support/HeadlessWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -33,17 +34,12 @@
 
 namespace ih::test {
 
-/// A fresh scene with the real layers, ground, the tick dispatcher and the pools an enemy takes
-/// its parts from; the player is level 0 at Low complexity unless a test says otherwise.
-class EnemyWorld : public ::testing::Test {
+/// The headless world with ground, the tick dispatcher and the pools an enemy takes its parts
+/// from; the player is level 0 at Low complexity unless a test says otherwise.
+class EnemyWorld : public HeadlessWorld {
 protected:
     void SetUp() override {
-        AssetDatabase::SetRoot("assets");
-        LayerMask::LoadNames("assets/project.json");
-        SceneManager::CreateEmptyScene("test");
-        Debug::SetEchoToStderr(false);
-        Debug::ClearCapture();
-        Physics::SetGravity(Vec3(0, -9.81f, 0));
+        HeadlessWorld::SetUp();
         GameObject::Create("UpdateManager")->AddComponent<UpdateManager>();
         GameObject* ground = GameObject::Create("Ground");
         ground->SetLayer(LayerMask::NameToLayer("Ground"));
@@ -63,10 +59,9 @@ protected:
         EnemyStateDictionary::CreateStateDictionary();
     }
     void TearDown() override {
-        EngineLoop::Shutdown();
+        HeadlessWorld::TearDown();
         PlayerTruck::data = nullptr;
         SessionEvents::complexity = GameEnums::SessionComplexity::Low;
-        Debug::SetEchoToStderr(true);
     }
 
     template <class T> static std::shared_ptr<T> Copy(const char* name) {
@@ -123,10 +118,6 @@ protected:
         handler->distanceToDestroyEnemy = 500;
         grid->InjectEnemyHandler(handler);
         return handler;
-    }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            EngineLoop::RunFrame(1.0 / 30);
     }
     /// Frames for `seconds` of headless time (1/30 s each).
     static void Seconds(double seconds) { Frames(int(seconds * 30 + 0.5)); }

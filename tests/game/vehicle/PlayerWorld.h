@@ -24,15 +24,16 @@
 #include "game/vehicle/TruckData.h"
 #include "game/weapons/EntityCondition.h"
 #include "game/weapons/FirePoint.h"
+#include "tests/support/HeadlessWorld.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace ih::test {
 
-/// A fresh scene over the real content: tick dispatcher, the pools a truck is built from, the gun
-/// data returners, the player's truck data and a listener that counts the session events.
-class PlayerWorld : public ::testing::Test {
+/// The headless world with the tick dispatcher, the pools a truck is built from, the gun data
+/// returners, the player's truck data and a listener that counts the session events.
+class PlayerWorld : public HeadlessWorld {
 protected:
     static inline int defeated = 0;
     static inline int targetShown = 0;
@@ -43,13 +44,8 @@ protected:
     static inline CountingListener listener;
 
     void SetUp() override {
-        AssetDatabase::SetRoot("assets");
-        LayerMask::LoadNames("assets/project.json");
-        SceneManager::CreateEmptyScene("test");
-        Debug::SetEchoToStderr(false);
-        Debug::ClearCapture();
+        HeadlessWorld::SetUp();
         Input::Reset();
-        Physics::SetGravity(Vec3(0, -9.81f, 0));
         GameObject::Create("UpdateManager")->AddComponent<UpdateManager>();
         auto* holder = GameObject::Create("Pools")->AddComponent<ObjectPoolersHolder>();
         Data::SetObjectPoolersHolder(holder);
@@ -70,15 +66,10 @@ protected:
     void TearDown() override {
         SessionEvents::Unsubscribe(&listener);
         PlayerTruck::data = nullptr;
-        EngineLoop::Shutdown();
+        HeadlessWorld::TearDown();
         Input::Reset();
-        Debug::SetEchoToStderr(true);
     }
 
-    static void Frames(int n, double dt = 1.0 / 30.0) {
-        for (int i = 0; i < n; ++i)
-            EngineLoop::RunFrame(dt);
-    }
     static int Layer(const char* name) { return LayerMask::NameToLayer(name); }
 
     /// A flat ground slab on the Ground layer, top at y = 0.

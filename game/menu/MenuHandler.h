@@ -79,7 +79,6 @@ private:
     /// Measures the menu's frames (wall clock) from the start of the chase scene's load until Play
     /// lets it in, for the run's report.
     Routine WatchLoadFrames();
-
 };
 
 } // namespace ih

@@ -207,7 +207,7 @@ TEST_F(GunTest, AStaticGunFiresAlongItsMountingWithoutATarget) {
 // again the way a fire point mounts it (battle type, then angle limits), without a new record.
 TEST_F(GunTest, RemountedGunThatLostItsTargetFiresAgain) {
     for (GameEnums::BattleType remountAs : {GameEnums::BattleType::Static, GameEnums::BattleType::Tracking}) {
-        WeaponStats::shots = 0;
+        RunStatistics::guns.shots = 0;
         TurretGun* gun = MakeTurret();
         auto record = Record(TargetAt(70));
         gun->SetTargetData(record);
@@ -220,15 +220,16 @@ TEST_F(GunTest, RemountedGunThatLostItsTargetFiresAgain) {
         gun->SetBattleType(remountAs);
         gun->SetAnglesData(nullptr);
         gun->fireTimer = 0;
-        const uint64_t before = WeaponStats::shots;
+        const uint64_t before = RunStatistics::guns.shots;
         gun->Fire();
-        EXPECT_EQ(WeaponStats::shots, before + 1) << "first Fire after a remount as " << int(remountAs);
+        EXPECT_EQ(RunStatistics::guns.shots, before + 1)
+            << "first Fire after a remount as " << int(remountAs);
         if (remountAs != GameEnums::BattleType::Static) continue;
         for (int i = 0; i < 60; ++i) { // 2 s at a pause of about 0.5 s
             Frames(1);
             gun->Fire();
         }
-        EXPECT_GE(WeaponStats::shots, before + 4);
+        EXPECT_GE(RunStatistics::guns.shots, before + 4);
     }
 }
 
@@ -242,9 +243,9 @@ TEST_F(GunTest, StaticGunFiresEvenAfterItsLastAimHidTheTarget) {
     ASSERT_FALSE(gun->targetIsVisible);
     gun->SetBattleType(GameEnums::BattleType::Static); // no remount: the battle type alone changes
     gun->fireTimer = 0;
-    const uint64_t before = WeaponStats::shots;
+    const uint64_t before = RunStatistics::guns.shots;
     gun->Fire();
-    EXPECT_EQ(WeaponStats::shots, before + 1);
+    EXPECT_EQ(RunStatistics::guns.shots, before + 1);
 }
 
 TEST_F(GunTest, RealGunDataComesFromTheReturnerByCodeName) {

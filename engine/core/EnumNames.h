@@ -15,10 +15,7 @@ namespace ih {
 ///   IH_ENUM_NAMES(SliderDirection, IH_SLIDER_DIRECTIONS)
 /// ToName gives the first member's name for a value that is no member; FromName matches exactly
 /// (case matters).
-template <class E>
-struct EnumNames {
-    static constexpr bool defined = false;
-};
+template <class E> struct EnumNames { static constexpr bool defined = false; };
 
 namespace enum_names {
 /// The name at `index`, or the first name when the index is past the end.

@@ -9,6 +9,7 @@ namespace ih {
 /// Keyboard keys, independent of the platform layer. Letters and digits by name ("A", "Alpha1"),
 /// the rest by their key caps. Scripts name keys the same way.
 // Back is the key Android's back button arrives as.
+// clang-format off
 #define IH_KEY_CODES(KEY)                                                                                    \
     KEY(None) KEY(A) KEY(B) KEY(C) KEY(D) KEY(E) KEY(F) KEY(G) KEY(H) KEY(I) KEY(J) KEY(K) KEY(L) KEY(M)     \
     KEY(N) KEY(O) KEY(P) KEY(Q) KEY(R) KEY(S) KEY(T) KEY(U) KEY(V) KEY(W) KEY(X) KEY(Y) KEY(Z) KEY(Alpha0)   \
@@ -21,6 +22,7 @@ namespace ih {
     KEY(LeftBracket) KEY(RightBracket) KEY(Backslash) KEY(BackQuote) KEY(Keypad0) KEY(Keypad1)               \
     KEY(Keypad2) KEY(Keypad3) KEY(Keypad4) KEY(Keypad5) KEY(Keypad6) KEY(Keypad7) KEY(Keypad8)               \
     KEY(Keypad9) KEY(KeypadEnter) KEY(KeypadPlus) KEY(KeypadMinus) KEY(Back)
+// clang-format on
 enum class KeyCode : uint16_t { IH_KEY_CODES(IH_ENUM_MEMBER) Count };
 
 IH_ENUM_NAMES(KeyCode, IH_KEY_CODES)

@@ -12,9 +12,11 @@ namespace ih {
 class Font;
 
 /// Where text sits in its rectangle.
+// clang-format off
 #define IH_TEXT_ANCHORS(X)                                                                                   \
-    X(UpperLeft) X(UpperCenter) X(UpperRight) X(MiddleLeft) X(MiddleCenter) X(MiddleRight) X(LowerLeft)    \
-        X(LowerCenter) X(LowerRight)
+    X(UpperLeft) X(UpperCenter) X(UpperRight) X(MiddleLeft) X(MiddleCenter) X(MiddleRight) X(LowerLeft)      \
+    X(LowerCenter) X(LowerRight)
+// clang-format on
 enum class TextAnchor : uint8_t { IH_TEXT_ANCHORS(IH_ENUM_MEMBER) };
 
 IH_ENUM_NAMES(TextAnchor, IH_TEXT_ANCHORS)

@@ -10,6 +10,7 @@ namespace ih {
 
 // Each enumeration is written once, as a list of (member, value) pairs; the declarations below,
 // the member tables and the text names are all made from these lists.
+// clang-format off
 #define IH_LANGUAGES(M) M(RU, 0) M(ENG, 1)
 #define IH_ENEMY_FOLLOW_TYPES(M) M(PathFollow, 0) M(PlayerFollow, 1)
 /// The slot groups a vehicle carries: D (doors) always, plus the bits M = 1, P = 2, C = 4.
@@ -54,6 +55,7 @@ namespace ih {
     E(ShopItemType, IH_SHOP_ITEM_TYPES) E(RoadPropsType, IH_ROAD_PROPS_TYPES)                                \
     E(RoadAsphaltType, IH_ROAD_ASPHALT_TYPES) E(RoadShapeType, IH_ROAD_SHAPE_TYPES)                          \
     E(TaskType, IH_TASK_TYPES) E(SessionComplexity, IH_SESSION_COMPLEXITIES)
+// clang-format on
 
 #define IH_GAME_ENUM_MEMBER(m, v) m = v,
 /// Every enumeration of the game. Member names double as run-time text keys (pool tags, data tags,

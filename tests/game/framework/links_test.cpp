@@ -4,8 +4,8 @@
 #include "game/framework/RunStatistics.h"
 #include "game/framework/SessionEvents.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace ih {

@@ -119,7 +119,6 @@ bool ServicesAutoplay::LookAtMenu() {
         menu = FindObjectOfType<MenuHandler>();
         if (!menu) return false;
         m_menu = menu;
-        m_videoThisVisit = false;
     }
     if (!menu->menu) return false;
     const AdvertisementConsent& consent = menu->advertisementConsent;

@@ -40,9 +40,8 @@ private:
     bool Press(Button* button);
     Routine Tap(Vec2 at);
     bool m_duplicate = false;
-    /// The menu handler the bot last looked at, to know a new visit.
+    /// The menu handler of the current visit, once found.
     Handle<Component> m_menu;
-    bool m_videoThisVisit = false;
     int m_statisticsLooks = 0;
     double m_nextMenuSearch = 0;
 };

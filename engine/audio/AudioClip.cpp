@@ -79,6 +79,7 @@ std::shared_ptr<AudioClip> AudioClip::FromFloats(std::string name, int sampleRat
     for (size_t i = 0; i < c->m_samples.size(); ++i) {
         float v = std::isfinite(samples[i]) ? std::clamp(samples[i], -1.f, 1.f) : 0.f;
         c->m_samples[i] = int16_t(std::lround(v * 32767.f));
+        c->m_peak = std::max(c->m_peak, std::fabs(v));
     }
     return c;
 }

@@ -42,6 +42,8 @@ public:
     /// Seconds at pitch 1.
     double length() const { return m_rate > 0 ? double(sampleFrames()) / double(m_rate) : 0.0; }
     const std::vector<int16_t>& samples() const { return m_samples; }
+    /// Largest absolute sample, 0..1.
+    float peak() const { return m_peak; }
 
     // Backend side: the device buffer holding this clip, tagged with the backend that made it.
     uint32_t backendBuffer = 0;
@@ -53,6 +55,7 @@ private:
     int m_rate = 44100;
     int m_channels = 1;
     std::vector<int16_t> m_samples;
+    float m_peak = 0;
 };
 
 } // namespace ih

@@ -1,5 +1,7 @@
 #pragma once
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioGroup.h"
+#include "engine/audio/MixLimiter.h"
 #include "engine/core/EngineLoop.h"
 #include "engine/core/Object.h"
 
@@ -43,6 +45,20 @@ public:
     double MainClipTime(const AudioSource& source) const;
     int activeVoiceCount() const;
 
+    /// Plays a clip once at a point in the world, from no source (impacts: the bullet that made
+    /// the sound is gone at once). Takes a voice like any one-shot; false when the clip is empty.
+    bool PlayAt(const std::shared_ptr<AudioClip>& clip, const Vec3& position, float volume, float minDistance,
+                float maxDistance, AudioGroup group = AudioGroup::Effects);
+
+    /// Volume of a group, 0..1 (values outside are clamped; not a number counts as 0). Reaches
+    /// every voice of the group in the next frame's hand-over to the backend.
+    void SetGroupVolume(AudioGroup group, float volume);
+    /// The same by name ("effects", "music"); false for an unknown name.
+    bool SetGroupVolume(std::string_view group, float volume);
+    float groupVolume(AudioGroup group) const { return m_groupVolume[size_t(group)]; }
+    /// The factor the limiter puts on effects this frame, 0..1.
+    float effectsLimiterGain() const { return m_limiter.gain(); }
+
     /// Switches to a backend (tests; null restores the automatic choice on next use). Stops every voice.
     void SetBackend(std::unique_ptr<AudioBackend> backend);
     void UseNullBackend();
@@ -57,20 +73,27 @@ private:
     struct Voice {
         bool active = false;
         bool oneShot = false;
-        Handle<AudioSource> source;
+        Handle<AudioSource> source; // none for a sound played at a point
+        bool atPoint = false;
+        AudioGroup group = AudioGroup::Effects;
+        Vec3 position3{0}; // world metres, sounds at a point
+        float minDistance = 1, maxDistance = 500;
         std::shared_ptr<AudioClip> clip;
         double position = 0; // seconds into the clip
         float volumeScale = 1;
         int backendVoice = -1;
         uint64_t serial = 0; // start order, for replacing the oldest
     };
-    VoiceParams ParamsFor(const Voice& v, const AudioSource& s) const;
+    VoiceParams ParamsFor(const Voice& v, const AudioSource* s) const;
+    Voice* TakeSlot(AudioBackend& b, const std::shared_ptr<AudioClip>& clip);
     void Retire(Voice& v);
     void StopAll();
 
     std::array<Voice, kMaxVoices> m_voices;
     std::unique_ptr<AudioBackend> m_backend;
     uint64_t m_backendTag = 0, m_serial = 0;
+    float m_groupVolume[kAudioGroupCount] = {1, 1};
+    MixLimiter m_limiter;
 };
 
 } // namespace ih

@@ -8,6 +8,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RunReport.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 
@@ -23,6 +24,18 @@ bool s_alive = false; // false once the system is gone (process exit), so late c
 uint64_t s_nextTag = 0;
 const bool kRegistered = [] {
     EngineLoop::AddSystem(&AudioSystem::Get());
+    RunReport::SetSection("audio", [] {
+        const AudioSystem& a = AudioSystem::Get();
+        const AudioSystem::Stats& s = a.stats();
+        return nlohmann::json{{"voices_started", s.started},
+                              {"voices_replaced", s.voicesReplaced},
+                              {"voices_peak", s.peakVoices},
+                              {"effects_peak_sum", s.peakEffectsSum},
+                              {"mix_peak_sum", s.peakMixSum},
+                              {"effects_limiter_min_gain", s.minLimiterGain},
+                              {"music_volume", a.groupVolume(AudioGroup::Music)},
+                              {"effects_volume", a.groupVolume(AudioGroup::Effects)}};
+    });
     return true;
 }();
 } // namespace
@@ -113,6 +126,7 @@ AudioSystem::Voice* AudioSystem::TakeSlot(AudioBackend& b, const std::shared_ptr
             if (v.oneShot && (!slot || v.serial < slot->serial)) slot = &v;
         if (!slot) return nullptr;
         Retire(*slot);
+        m_stats.voicesReplaced++;
     }
     return slot;
 }
@@ -124,6 +138,7 @@ bool AudioSystem::Start(AudioSource& source, const std::shared_ptr<AudioClip>& c
     AudioBackend& b = backend();
     Voice* slot = TakeSlot(b, clip);
     if (!slot) return false;
+    m_stats.started++;
     slot->active = true;
     slot->oneShot = oneShot;
     slot->source = &source;
@@ -146,6 +161,7 @@ bool AudioSystem::PlayAt(const std::shared_ptr<AudioClip>& clip, const Vec3& pos
     AudioBackend& b = backend();
     Voice* slot = TakeSlot(b, clip);
     if (!slot) return false;
+    m_stats.started++;
     slot->active = true;
     slot->oneShot = true;
     slot->atPoint = true;
@@ -242,14 +258,20 @@ void AudioSystem::Render() {
         const AudioSource* s = v.source.Get();
         if (!s && !v.atPoint) continue;
         params[i] = ParamsFor(v, s);
-        if (v.group != AudioGroup::Effects) continue;
         const VoiceParams& p = params[i];
         float at = p.spatial && l ? MixLimiter::Attenuation(Math::Distance(p.position, ears), p.minDistance,
                                                             p.maxDistance)
                                   : 1.f;
-        m_limiter.Add(p.gain * at * v.clip->peak());
+        if (v.group == AudioGroup::Effects)
+            m_limiter.Add(p.gain * at * v.clip->peak());
+        else
+            m_limiter.AddMusic(p.gain * at * v.clip->peak());
     }
     const float effects = m_limiter.End(float(Time::unscaledDeltaTime()));
+    m_stats.peakEffectsSum = std::max(m_stats.peakEffectsSum, m_limiter.effectsSum());
+    m_stats.peakMixSum = std::max(m_stats.peakMixSum, m_limiter.effectsSum() * effects + m_limiter.musicSum());
+    m_stats.minLimiterGain = std::min(m_stats.minLimiterGain, effects);
+    m_stats.peakVoices = std::max(m_stats.peakVoices, activeVoiceCount());
     for (size_t i = 0; i < m_voices.size(); ++i) {
         const Voice& v = m_voices[i];
         if (!v.active || v.backendVoice < 0 || (!v.source.Get() && !v.atPoint)) continue;

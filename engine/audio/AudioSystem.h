@@ -59,6 +59,17 @@ public:
     /// The factor the limiter puts on effects this frame, 0..1.
     float effectsLimiterGain() const { return m_limiter.gain(); }
 
+    /// What the mix went through since the start (the run report's "audio" section).
+    struct Stats {
+        uint64_t started = 0;        ///< voices started, one-shots included
+        uint64_t voicesReplaced = 0; ///< one-shots cut short to make room
+        int peakVoices = 0;          ///< most voices at once
+        float peakEffectsSum = 0;    ///< largest sum of effect peaks at the listener, before the limiter
+        float peakMixSum = 0;        ///< largest sum of all peaks at the listener, after it
+        float minLimiterGain = 1;    ///< deepest the limiter turned effects down
+    };
+    const Stats& stats() const { return m_stats; }
+
     /// Switches to a backend (tests; null restores the automatic choice on next use). Stops every voice.
     void SetBackend(std::unique_ptr<AudioBackend> backend);
     void UseNullBackend();
@@ -94,6 +105,7 @@ private:
     uint64_t m_backendTag = 0, m_serial = 0;
     float m_groupVolume[kAudioGroupCount] = {1, 1};
     MixLimiter m_limiter;
+    Stats m_stats;
 };
 
 } // namespace ih

@@ -6,7 +6,8 @@
 namespace ih {
 
 float MixLimiter::End(float dt) {
-    float target = m_sum > kHeadroom ? kHeadroom / m_sum : 1.f;
+    const float budget = std::max(kHeadroom * kMinEffectsShare, kHeadroom - m_music);
+    float target = m_sum > budget ? budget / m_sum : 1.f;
     if (target < m_gain)
         m_gain = target; // at once: the loud frame is this one
     else

@@ -134,8 +134,8 @@ TEST_F(AudioMixTest, AVolleyDucksTheEffectsBelowClippingAndTheyRecover) {
     AudioSource* music = Speaker("music", 1);
     music->SetClip(Tone(30, 0.5f));
     music->Play();
-    // One shot near the ears is left alone.
-    ASSERT_TRUE(AudioSystem::Get().PlayAt(shot, Vec3(0, 0, 2), 0.6f, 8, 150));
+    // One shot down the road is left alone.
+    ASSERT_TRUE(AudioSystem::Get().PlayAt(shot, Vec3(0, 0, 20), 0.6f, 8, 150));
     Frames(1);
     EXPECT_FLOAT_EQ(AudioSystem::Get().effectsLimiterGain(), 1);
     // Twenty guns firing in one frame around the truck would add up to many times full scale.
@@ -148,7 +148,9 @@ TEST_F(AudioMixTest, AVolleyDucksTheEffectsBelowClippingAndTheyRecover) {
     for (const auto& [id, p] : effects)
         sum += p.gain * MixLimiter::Attenuation(Math::Distance(p.position, Vec3(0)), p.minDistance, p.maxDistance) *
                shot->peak();
-    EXPECT_LE(sum, MixLimiter::kHeadroom + 1e-4f);
+    // The music (full volume, peak 0.5) leaves half the headroom to the effects.
+    EXPECT_LE(sum + 0.5f, MixLimiter::kHeadroom + 1e-3f);
+    EXPECT_GT(sum, 0.45f) << "ducked no further than needed";
     EXPECT_LT(AudioSystem::Get().effectsLimiterGain(), 0.2f);
     EXPECT_FLOAT_EQ(voices.begin()->second.gain, 1) << "the music is not ducked";
     // Once the shots have died away the effects come back up within a second.

@@ -15,6 +15,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 
 #include <algorithm>
@@ -23,15 +24,32 @@
 namespace ih {
 
 namespace {
-// Joins the loop, gives scripts their way to click widgets by name and adds the report section as
-// soon as the UI is loaded.
+// Joins the loop, gives scripts their way to click widgets and fill text fields by name and adds
+// the report section as soon as the UI is loaded.
 const bool kRegistered = [] {
     EngineLoop::AddSystem(&UiSystem::Get());
     Input::SetNamedPointResolver(
         [](std::string_view name, Vec2& p) { return EventSystem::ResolveNamedPoint(name, p); });
+    Input::SetNamedTextWriter([](std::string_view name, std::string_view text) {
+        GameObject* go = GameObject::Find(name);
+        InputField* field = go ? go->GetComponentInChildren<InputField>() : nullptr;
+        if (!field || !field->IsInteractable()) return false;
+        field->SetText(text);
+        return true;
+    });
     RunReport::SetSection("ui", [] { return UiSystem::Get().Report(); });
     return true;
 }();
+} // namespace
+
+namespace {
+// "Root/Child/Label": the names from the scene root down to the object.
+std::string PathOf(const GameObject* go) {
+    std::string path = go->name();
+    for (const Transform* t = go->transform()->parent(); t; t = t->parent())
+        path = t->gameObject()->name() + "/" + path;
+    return path;
+}
 } // namespace
 
 UiSystem& UiSystem::Get() {
@@ -179,7 +197,7 @@ void UiSystem::Render() {
 nlohmann::json UiSystem::Report() {
     Layout();
     nlohmann::json buttons = nlohmann::json::array(), toggles = nlohmann::json::array(),
-                   fields = nlohmann::json::array();
+                   fields = nlohmann::json::array(), texts = nlohmann::json::array();
     std::vector<Scene*> scenes;
     SceneManager::GetLoadedScenes(scenes);
     for (Scene* scene : scenes)
@@ -197,10 +215,13 @@ nlohmann::json UiSystem::Report() {
                 toggles.push_back({{"name", go->name()}, {"isOn", t->isOn}});
             if (InputField* f = go->GetComponent<InputField>())
                 fields.push_back({{"name", go->name()}, {"focused", f->isFocused()}, {"text", f->text}});
+            if (Text* t = go->GetComponent<Text>(); t && t->enabled() && !t->text.empty())
+                texts.push_back({{"path", PathOf(go.get())}, {"text", t->text}});
         }
     return {{"buttons", buttons},
             {"toggles", toggles},
             {"inputFields", fields},
+            {"texts", texts},
             {"canvases", m_roots.size()},
             {"graphics", m_items.size()}};
 }

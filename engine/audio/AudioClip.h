@@ -15,6 +15,10 @@ public:
     /// The clip with this name from assets/audio (recipe first, then WAV), loaded once and shared;
     /// null with one error line (logged once per name) when it is missing or broken.
     static std::shared_ptr<AudioClip> Load(std::string_view name);
+    /// Starts rendering the clip on a worker thread, so that a later Load finds it made (and only
+    /// waits for the rest if it is not done yet). Long music takes a few hundred milliseconds to
+    /// synthesize: a frame should not. Does nothing for a clip loaded or on its way.
+    static void Prefetch(std::string_view name);
     /// Forgets every loaded clip (tests, a new assets root).
     static void ClearCache();
 

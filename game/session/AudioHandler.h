@@ -3,6 +3,7 @@
 #include "engine/core/Routine.h"
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,8 @@ public:
     std::vector<GameMusic> music;
 
     void VisitFields(FieldVisitor& v) override;
-    /// Loads every track (they are synthesized: doing it here keeps the render out of play) and
-    /// starts CheckMus on the object's audio source.
+    /// Has every track synthesized on a worker thread and starts CheckMus on the object's audio
+    /// source.
     void Start() override;
     /// Waits kCheckSeconds of real time; if the source is silent, plays a random track once and
     /// shows its caption; then runs again.
@@ -40,6 +41,8 @@ public:
 
 private:
     std::vector<std::shared_ptr<AudioClip>> m_clips; // same index as `music`
+    bool m_clipsTaken = false;
+    std::mt19937_64 m_random;
 };
 
 } // namespace ih

@@ -2,6 +2,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/SoundSynth.h"
 #include "engine/core/AssetDatabase.h"
+#include "engine/core/Debug.h"
 
 #include <gtest/gtest.h>
 
@@ -124,7 +125,9 @@ protected:
     void SetUp() override {
         AssetDatabase::SetRoot("assets");
         AudioClip::ClearCache();
+        Debug::SetEchoToStderr(false);
     }
+    void TearDown() override { Debug::SetEchoToStderr(true); }
 };
 
 TEST_F(ShippedRecipes, EveryClipSoundsWithoutClipping) {
@@ -180,6 +183,27 @@ TEST_F(ShippedRecipes, TheChaseSoundsLastWhatTheyShould) {
             inner = std::max(inner, std::abs(int(s[i]) - int(s[i - 1])));
         EXPECT_LE(std::abs(int(s.front()) - int(s.back())), inner) << c.name;
     }
+}
+
+TEST_F(ShippedRecipes, APrefetchedClipIsTheOneLoadMakesAndErrorsWaitForLoad) {
+    auto direct = AudioClip::Load("MusicSteelConvoy");
+    ASSERT_TRUE(direct);
+    AudioClip::ClearCache();
+    Debug::ClearCapture();
+    AudioClip::Prefetch("MusicSteelConvoy");
+    AudioClip::Prefetch("MusicSteelConvoy"); // asked twice, made once
+    AudioClip::Prefetch("NoSuchMusic");
+    EXPECT_TRUE(Debug::captured().empty()) << "the worker logs nothing";
+    auto fetched = AudioClip::Load("MusicSteelConvoy");
+    ASSERT_TRUE(fetched);
+    EXPECT_EQ(fetched->samples(), direct->samples());
+    EXPECT_EQ(AudioClip::Load("MusicSteelConvoy"), fetched);
+    EXPECT_FALSE(AudioClip::Load("NoSuchMusic"));
+    EXPECT_FALSE(AudioClip::Load("NoSuchMusic"));
+    int lines = 0;
+    for (const auto& e : Debug::captured())
+        lines += e.text.find("NoSuchMusic") != std::string::npos;
+    EXPECT_EQ(lines, 1);
 }
 
 TEST_F(ShippedRecipes, MusicTracksAreWholeBarsWithAnAuthorAndATitle) {

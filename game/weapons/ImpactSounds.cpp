@@ -16,8 +16,8 @@ struct Kind {
     bool loaded = false;
     double lastPlayed = -1e9;
 };
-Kind s_metal{"ImpactMetal", 0.55f, nullptr};
-Kind s_ground{"ImpactGround", 0.5f, nullptr};
+Kind s_metal{"ImpactMetal", 0.4f, nullptr};
+Kind s_ground{"ImpactGround", 0.35f, nullptr};
 
 void Load(Kind& k) {
     if (k.loaded) return;

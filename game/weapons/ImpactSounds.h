@@ -11,8 +11,8 @@ class ImpactSounds {
 public:
     /// Real seconds between two impacts of one kind.
     static constexpr float kMinGapSeconds = 0.045f;
-    static constexpr float kMinDistance = 6.f;    ///< metres at full volume
-    static constexpr float kMaxDistance = 150.f;  ///< metres beyond which it fades no further
+    static constexpr float kMinDistance = 40.f;   ///< metres at full volume
+    static constexpr float kMaxDistance = 400.f;  ///< metres beyond which it fades no further
 
     /// Loads the two clips (once; bullets call it on creation so no clip loads during play).
     static void Preload();

@@ -8,6 +8,7 @@
 #include "engine/core/Template.h"
 #include "game/data/BattleUnitData.h"
 #include "game/weapons/Bullet.h"
+#include "game/vehicle/PlayerHandler.h"
 #include "game/weapons/ImpactSounds.h"
 
 #include <filesystem>
@@ -66,6 +67,11 @@ protected:
         for (const Heard& h : heard)
             if (h.clip == clip) return &h;
         return nullptr;
+    }
+    // How loud a source on the player's truck is at the chase camera, 0..1.
+    static float AtCamera(const AudioSource& s) {
+        const float d = Math::Distance(PlayerHandler::CameraTarget(Vec3(0), false), Vec3(0));
+        return MixLimiter::Attenuation(d, s.minDistance, s.maxDistance);
     }
     std::vector<Heard> heard;
 };
@@ -131,6 +137,7 @@ TEST_F(WeaponSoundTest, ExplosionsSoundWithTheirParticlesEachTimeThePoolHandsThe
             ASSERT_NE(sound, nullptr) << tag;
             EXPECT_TRUE(sound->isPlaying()) << tag;
             EXPECT_TRUE(sound->spatial) << tag;
+            EXPECT_GE(AtCamera(*sound), 0.8f) << tag << " is faint from the chase camera";
             Frames(1);
         }
     }
@@ -150,7 +157,9 @@ TEST_F(WeaponSoundTest, EveryGunHasAShotThatLoadsAndIsHeardFromTheGun) {
         EXPECT_TRUE(shot->clipAsset()) << name << ": " << shot->clip;
         EXPECT_TRUE(shot->spatial) << name;
         EXPECT_EQ(shot->group, "effects") << name;
-        EXPECT_GE(shot->minDistance, 3) << name << " would be heard only right beside it";
+        // The ears are on the chase camera, some 50 m above and beside the player's truck: its
+        // own guns must not sound distant.
+        EXPECT_GE(AtCamera(*shot), 0.6f) << name << " is faint from the chase camera";
         guns++;
     }
     EXPECT_GE(guns, 9);
@@ -165,6 +174,7 @@ TEST_F(WeaponSoundTest, TheHelicopterRotorRunsWhileItFlies) {
     EXPECT_EQ(rotor->clip, "HelicopterRotor");
     EXPECT_TRUE(rotor->isPlaying());
     EXPECT_TRUE(rotor->loop);
+    EXPECT_GE(AtCamera(*rotor), 0.6f);
     heli->SetActive(false); // back in its pool
     EXPECT_FALSE(rotor->isPlaying());
     heli->SetActive(true);

@@ -29,6 +29,7 @@ const bool kRegistered = [] {
         const AudioSystem::Stats& s = a.stats();
         return nlohmann::json{{"voices_started", s.started},
                               {"voices_replaced", s.voicesReplaced},
+                              {"bursts_dropped", s.burstsDropped},
                               {"voices_peak", s.peakVoices},
                               {"effects_peak_sum", s.peakEffectsSum},
                               {"mix_peak_sum", s.peakMixSum},
@@ -110,7 +111,18 @@ VoiceParams AudioSystem::ParamsFor(const Voice& v, const AudioSource* s) const {
     return p;
 }
 
+bool AudioSystem::InBurst(const AudioClip& clip) const {
+    int recent = 0;
+    for (const Voice& v : m_voices)
+        recent += v.active && v.clip.get() == &clip && v.position < kBurstSeconds;
+    return recent >= kMaxBurst;
+}
+
 AudioSystem::Voice* AudioSystem::TakeSlot(AudioBackend& b, const std::shared_ptr<AudioClip>& clip) {
+    if (InBurst(*clip)) {
+        m_stats.burstsDropped++;
+        return nullptr;
+    }
     if (clip->backendTag != m_backendTag || !clip->backendBuffer) {
         clip->backendBuffer = b.CreateBuffer(*clip);
         clip->backendTag = m_backendTag;

@@ -26,6 +26,11 @@ public:
     /// Sounds at once; a new one-shot beyond this replaces the oldest one-shot.
     static constexpr int kMaxVoices = 32;
 
+    /// Voices of one clip that may start within kBurstSeconds of each other; more add nothing an
+    /// ear hears (a roadblock's twenty charges going off at once) and are not started.
+    static constexpr int kMaxBurst = 3;
+    static constexpr double kBurstSeconds = 0.05;
+
     static AudioSystem& Get();
     ~AudioSystem() override;
     int order() const override { return kOrder; }
@@ -35,7 +40,7 @@ public:
     void Render() override;
 
     /// Starts a voice for a source: its main clip (replacing the one playing) or a one-shot.
-    /// False when the clip is empty.
+    /// False when the clip is empty or the same clip has just started kMaxBurst times.
     bool Start(AudioSource& source, const std::shared_ptr<AudioClip>& clip, bool oneShot, float volumeScale);
     /// Stops the source's voices (its main clip, and its one-shots too when asked).
     void StopSource(const AudioSource& source, bool oneShots);
@@ -63,6 +68,7 @@ public:
     struct Stats {
         uint64_t started = 0;        ///< voices started, one-shots included
         uint64_t voicesReplaced = 0; ///< one-shots cut short to make room
+        uint64_t burstsDropped = 0;  ///< starts left out because the same clip had just started
         int peakVoices = 0;          ///< most voices at once
         float peakEffectsSum = 0;    ///< largest sum of effect peaks at the listener, before the limiter
         float peakMixSum = 0;        ///< largest sum of all peaks at the listener, after it
@@ -97,6 +103,7 @@ private:
     };
     VoiceParams ParamsFor(const Voice& v, const AudioSource* s) const;
     Voice* TakeSlot(AudioBackend& b, const std::shared_ptr<AudioClip>& clip);
+    bool InBurst(const AudioClip& clip) const;
     void Retire(Voice& v);
     void StopAll();
 

@@ -138,9 +138,13 @@ TEST_F(AudioMixTest, AVolleyDucksTheEffectsBelowClippingAndTheyRecover) {
     ASSERT_TRUE(AudioSystem::Get().PlayAt(shot, Vec3(0, 0, 20), 0.6f, 8, 150));
     Frames(1);
     EXPECT_FLOAT_EQ(AudioSystem::Get().effectsLimiterGain(), 1);
-    // Twenty guns firing in one frame around the truck would add up to many times full scale.
-    for (int i = 0; i < 20; ++i)
-        AudioSystem::Get().PlayAt(shot, Vec3(float(i % 5) - 2, 0, float(i / 5) * 3), 0.6f, 8, 150);
+    // Twenty guns of different kinds firing in one frame around the truck would add up to many
+    // times full scale.
+    std::vector<std::shared_ptr<AudioClip>> guns;
+    for (int i = 0; i < 20; ++i) {
+        guns.push_back(Tone(0.3, 0.9f));
+        ASSERT_TRUE(AudioSystem::Get().PlayAt(guns.back(), Vec3(float(i % 5) - 2, 0, float(i / 5) * 3), 0.6f, 8, 150));
+    }
     Frames(1);
     std::map<int, VoiceParams> effects = voices;
     effects.erase(effects.begin()); // the music's voice came first
@@ -156,6 +160,19 @@ TEST_F(AudioMixTest, AVolleyDucksTheEffectsBelowClippingAndTheyRecover) {
     // Once the shots have died away the effects come back up within a second.
     Frames(40);
     EXPECT_GT(AudioSystem::Get().effectsLimiterGain(), 0.95f);
+}
+
+TEST_F(AudioMixTest, TwentyBlastsAtOnceSoundAsTheThreeThatLead) {
+    auto blast = Tone(1.0, 0.9f);
+    int started = 0;
+    for (int i = 0; i < 20; ++i)
+        started += AudioSystem::Get().PlayAt(blast, Vec3(float(i), 0, 30), 0.9f, 60, 500);
+    EXPECT_EQ(started, AudioSystem::kMaxBurst);
+    EXPECT_EQ(AudioSystem::Get().activeVoiceCount(), AudioSystem::kMaxBurst);
+    // Another clip is not held back by them, and the same one starts again once they are under way.
+    EXPECT_TRUE(AudioSystem::Get().PlayAt(Tone(0.5), Vec3(0), 1, 1, 10));
+    Frames(2);
+    EXPECT_TRUE(AudioSystem::Get().PlayAt(blast, Vec3(0, 0, 30), 0.9f, 60, 500));
 }
 
 } // namespace

@@ -66,9 +66,11 @@ void ConditionEffects::OnConditionChanged() {
     EntityCondition* c = m_condition.Get();
     if (!c) return;
     const float now = c->currentCondition();
-    const float lost = m_last - now;
-    // The first reading after a reset (or a heal) is no hit.
-    if (lost > 0 && m_last != std::numeric_limits<float>::max()) {
+    // Until the first reading after a switch-on the vehicle counts as whole (its owner has just
+    // reset the condition, which fires nothing).
+    const float before = m_last == std::numeric_limits<float>::max() ? c->maxCondition() : m_last;
+    const float lost = before - now;
+    if (lost > 0) {
         if (flashOnHit) StartFlash();
         if (playerFeedback && c->maxCondition() > 0)
             ImpactPulse::Kick(0.35f + 0.65f * std::min(1.f, lost / (fullHitShare * c->maxCondition())),

@@ -20,7 +20,7 @@ IH_REGISTER_COMPONENT(ConditionEffects);
 
 namespace {
 // Room for the meshes of the biggest vehicle with its guns mounted; more are left unflashed.
-constexpr size_t kMeshRoom = 192;
+constexpr size_t kMeshRoom = 320;
 const Color kFlashColor{1, 1, 1, 1};
 } // namespace
 
@@ -36,7 +36,6 @@ void ConditionEffects::VisitFields(FieldVisitor& v) {
 
 void ConditionEffects::Awake() {
     UseTicks(kTickUpdate);
-    m_found.reserve(kMeshRoom);
     m_painted.reserve(kMeshRoom);
     if (!smokePath.empty())
         if (Transform* t = transform()->Find(smokePath)) m_smoke = t->gameObject()->GetComponent<ParticleSystem>();
@@ -94,18 +93,25 @@ void ConditionEffects::UpdateSmoke() {
 void ConditionEffects::StartFlash() {
     if (m_flashLeft == 0) {
         // The meshes are gathered at the hit: the body and guns are mounted after this wakes.
-        m_found.clear();
-        gameObject()->GetComponentsInChildren<MeshRenderer>(m_found);
         m_painted.clear();
-        const size_t n = std::min(m_found.size(), m_painted.capacity());
-        for (size_t i = 0; i < n; ++i) {
-            MeshRenderer* r = m_found[i];
-            m_painted.push_back({r, r->color, r->emission});
-            r->color = Color(kFlashColor.x, kFlashColor.y, kFlashColor.z, r->color.w);
-            r->emission = 1;
-        }
+        Paint(transform());
     }
     m_flashLeft = std::max(1, flashFrames);
+}
+
+void ConditionEffects::Paint(Transform* t) {
+    // A walk of our own rather than a search into a list: it stops at the room made up front, so a
+    // vehicle with more parts than that flashes partly instead of allocating in play.
+    GameObject* go = t->gameObject();
+    if (!go->activeSelf()) return;
+    if (MeshRenderer* r = go->GetComponent<MeshRenderer>()) {
+        if (m_painted.size() == m_painted.capacity()) return;
+        m_painted.push_back({r, r->color, r->emission});
+        r->color = Color(kFlashColor.x, kFlashColor.y, kFlashColor.z, r->color.w);
+        r->emission = 1;
+    }
+    for (int i = 0; i < t->childCount(); ++i)
+        Paint(t->GetChild(i));
 }
 
 void ConditionEffects::EndFlash() {

@@ -52,6 +52,7 @@ private:
     void StartFlash();
     void EndFlash();
     void UpdateSmoke();
+    void Paint(Transform* t);
 
     struct Painted {
         Handle<MeshRenderer> renderer;
@@ -60,7 +61,6 @@ private:
     };
     Handle<EntityCondition> m_condition;
     ParticleSystem* m_smoke = nullptr;
-    std::vector<MeshRenderer*> m_found;
     std::vector<Painted> m_painted;
     float m_last = 0;
     int m_flashLeft = 0;

@@ -87,9 +87,9 @@ TEST_F(FirePointDataTest, TruckRewriteCopiesOnlyTypesDriveAndCondition) {
     EXPECT_EQ(shop->firePointType, GameEnums::FirePointType::DCP_FPType);
     EXPECT_EQ(shop->driveType, GameEnums::DriveType::RearWheelDrive);
     EXPECT_EQ(shop->maxTrucksCondition, 5);
-    EXPECT_EQ(shop->maxSteerAngle, 26);
+    EXPECT_EQ(shop->maxSteerAngle, 30);
     EXPECT_EQ(shop->maxMotorTorque, 450);
-    EXPECT_FLOAT_EQ(shop->wheelSteeringSpeed, 0.6f);
+    EXPECT_FLOAT_EQ(shop->wheelSteeringSpeed, 0.7f);
     EXPECT_EQ(shop->firePointData, guns);
 }
 

@@ -8,10 +8,10 @@
 #include "engine/physics/Physics.h"
 #include "game/data/BattleUnitData.h"
 #include "game/data/Data.h"
+#include "game/framework/RunStatistics.h"
 #include "game/pools/ObjectPoolersHolder.h"
 #include "game/weapons/CachedParticles.h"
 #include "game/weapons/EntityCondition.h"
-#include "game/weapons/WeaponStats.h"
 
 #include <cmath>
 
@@ -88,7 +88,7 @@ void Bullet::HitSpark() {
 
 void Bullet::SetDamage(EntityCondition* targetToHit) {
     if (!targetToHit) return;
-    WeaponStats::hits++;
+    RunStatistics::guns.hits++;
     targetToHit->AddDamage(m_data->damage);
 }
 

@@ -78,7 +78,7 @@ void GlMeshBatcher::Release(bool alive) {
     m_program.Release(alive);
 }
 
-void GlMeshBatcher::DrawList(GpuMesh& g, const std::vector<Instance>& list, RenderStats& stats) {
+void GlMeshBatcher::DrawList(GpuMesh& g, const std::vector<Instance>& list, RenderStats& stats, bool shadow) {
     if (list.empty()) return;
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer);
@@ -87,9 +87,9 @@ void GlMeshBatcher::DrawList(GpuMesh& g, const std::vector<Instance>& list, Rend
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(list.size() * sizeof(Instance)), list.data());
     glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_SHORT, nullptr, GLsizei(list.size()));
     stats.drawCalls++;
+    (shadow ? stats.shadowDrawCalls : stats.meshInstances) += shadow ? 1 : int(list.size());
     stats.triangles += int64_t(g.indexCount / 3) * int64_t(list.size());
     stats.uploadedBytes += int64_t(list.size() * sizeof(Instance));
-    stats.meshInstances += int(list.size());
 }
 
 void GlMeshBatcher::DrawShadowCasters(const RenderView& view, const GlProgram& depthProgram, int uViewProjection,
@@ -111,10 +111,8 @@ void GlMeshBatcher::DrawShadowCasters(const RenderView& view, const GlProgram& d
     }
     depthProgram.Use();
     glUniformMatrix4fv(uViewProjection, 1, GL_FALSE, &view.shadow.viewProjection[0][0]);
-    const int before = stats.drawCalls;
     for (size_t k = 0; k < kKinds; ++k)
-        DrawList(m_meshes[k], m_casters[k], stats);
-    stats.shadowDrawCalls += stats.drawCalls - before;
+        DrawList(m_meshes[k], m_casters[k], stats, true);
     glBindVertexArray(0);
 }
 

@@ -32,7 +32,7 @@ private:
         int indexCount = 0;
         float boundingRadius = 0;
     };
-    void DrawList(GpuMesh& mesh, const std::vector<Instance>& list, RenderStats& stats);
+    void DrawList(GpuMesh& mesh, const std::vector<Instance>& list, RenderStats& stats, bool shadow = false);
 
     static constexpr size_t kKinds = size_t(PrimitiveType::Count);
     std::array<GpuMesh, kKinds> m_meshes{};

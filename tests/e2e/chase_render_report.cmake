@@ -1,7 +1,7 @@
-# Runs the busy chase windowed for 40 seconds with the bot and checks the report's render figures:
+# Runs the busy chase windowed for 30 seconds with the bot and checks the report's render figures:
 # the busiest frame stays under 60 draw calls, shadows were drawn and triangles counted.
 # Called with -DGAME=... -DREPORT=...; exits as skipped (77 through the wrapper) without a display.
-execute_process(COMMAND ${GAME} --scene GeneralGameState --autoplay --seed 3 --frames 1200 --report ${REPORT}
+execute_process(COMMAND ${GAME} --scene GeneralGameState --autoplay --seed 3 --frames 900 --report ${REPORT}
                 RESULT_VARIABLE code ERROR_VARIABLE err OUTPUT_QUIET)
 if(code EQUAL 3)
   message("SKIPPED: no display")

@@ -49,6 +49,7 @@ void MenuHandler::VisitFields(FieldVisitor& v) {
     v.Field("mainMenu", mainMenu);
     v.Field("statistics", statistics);
     v.Field("settings", settings);
+    v.Field("feedBack", feedBack);
     v.Field("controlsTutorial", controlsTutorial);
     v.Field("specialThanks", specialThanks);
     v.Field("advertisementConsent", advertisementConsent);

@@ -4,6 +4,7 @@
 #include "engine/math/MathUtil.h"
 #include "game/framework/Singleton.h"
 #include "game/framework/StateMachine.h"
+#include "game/menu/Feedback.h"
 #include "game/menu/MenuRecords.h"
 
 #include <functional>
@@ -33,6 +34,8 @@ public:
     MainMenu mainMenu;
     Statistics statistics;
     MenuSettings settings;
+    /// The feedback form (FeedbackSendState).
+    Feedback feedBack;
     ControlsTutorial controlsTutorial;
     SpecialThanks specialThanks;
     AdvertisementConsent advertisementConsent;

@@ -22,7 +22,9 @@ struct Reference {
 
 class Reader {
 public:
-    explicit Reader(std::span<const std::uint8_t> bytes) : in_(bytes) {}
+    /// With `salvage`, a whole object whose stream goes wrong only after it is accepted and `*salvage`
+    /// says what was wrong.
+    Reader(std::span<const std::uint8_t> bytes, std::string* salvage) : in_(bytes), salvage_(salvage) {}
 
     NrbfResult<NrbfObject> Run() {
         if (!ReadStream() || !Resolve()) return NrbfError{error_};
@@ -55,7 +57,11 @@ private:
     }
     bool Resolve();
 
+    // Whether everything up to here makes the stream's one object.
+    bool HaveRootObject() const { return haveClass_ && classId_ == rootId_; }
+
     NrbfCursor in_;
+    std::string* salvage_;
     std::string error_;
     std::int32_t rootId_ = 0;
     bool haveClass_ = false;
@@ -77,7 +83,11 @@ bool Reader::ReadStream() {
         return Fail("unsupported format version " + std::to_string(major) + "." + std::to_string(minor));
 
     for (;;) {
-        if (!U8(type)) return false;
+        if (!in_.ReadU8(type)) {
+            if (!salvage_ || !HaveRootObject()) return Truncated();
+            *salvage_ = "the stream ends without its message end at byte " + std::to_string(in_.offset());
+            return true;
+        }
         switch (static_cast<RecordType>(type)) {
         case RecordType::BinaryLibrary:
             if (!ReadLibrary()) return false;
@@ -95,7 +105,11 @@ bool Reader::ReadStream() {
             break;
         }
         case RecordType::MessageEnd:
-            if (!in_.atEnd()) return Fail("data follows the message end");
+            if (!in_.atEnd()) {
+                if (!salvage_) return Fail("data follows the message end");
+                *salvage_ = std::to_string(in_.remaining()) + " bytes follow the message end at byte " +
+                            std::to_string(in_.offset());
+            }
             if (!haveClass_) return Fail("stream holds no class object");
             if (classId_ != rootId_)
                 return Fail("root object " + std::to_string(rootId_) + " is not the class object");
@@ -286,7 +300,15 @@ bool Reader::Resolve() {
 } // namespace
 
 NrbfResult<NrbfObject> ReadNrbf(std::span<const std::uint8_t> bytes) {
-    return Reader(bytes).Run();
+    return Reader(bytes, nullptr).Run();
+}
+
+NrbfResult<NrbfObject> ReadNrbfSalvaging(std::span<const std::uint8_t> bytes, std::string& fault) {
+    fault.clear();
+    std::string found;
+    NrbfResult<NrbfObject> result = Reader(bytes, &found).Run();
+    if (result) fault = std::move(found);
+    return result;
 }
 
 } // namespace ih

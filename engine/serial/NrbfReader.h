@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace ih {
 
@@ -15,5 +16,10 @@ namespace ih {
 /// bytes after the message end) yields an error naming what was wrong and where. Never throws; no allocation
 /// exceeds what the remaining bytes can describe.
 NrbfResult<NrbfObject> ReadNrbf(std::span<const std::uint8_t> bytes);
+
+/// Reads like ReadNrbf, and also takes a stream whose one object is whole and that goes wrong only after
+/// it: bytes after the message end, or no message end at all (a file cut exactly there). `fault` then says
+/// what was wrong, and is empty for a clean stream. Anything that touches the object still fails.
+NrbfResult<NrbfObject> ReadNrbfSalvaging(std::span<const std::uint8_t> bytes, std::string& fault);
 
 } // namespace ih

@@ -8,10 +8,10 @@
 #include "game/services/GooglePlayServicesHandler.h"
 #include "game/session/PlayerStaticRunTimeData.h"
 #include "game/session/SaveFile.h"
+#include "game/session/SaveNotices.h"
 #include "game/vehicle/TruckData.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <limits>
 
 namespace ih {
@@ -51,33 +51,36 @@ bool Validate(const GPGSAutoEntry&, std::string&) {
     return true;
 }
 
-template <class Record> std::optional<Record> LoadRecord(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec) && !ec) {
-        Debug::Log("saved data not found in" + path);
-        return std::nullopt;
+// What the player is told about their progress; the other two files only log.
+void Tell(SaveLoadOutcome outcome, bool wasOff) {
+    switch (outcome) {
+    case SaveLoadOutcome::Recovered:
+        SaveNotices::Post(SaveNotice::ProgressRecovered);
+        break;
+    case SaveLoadOutcome::Lost:
+        SaveNotices::Post(SaveNotice::ProgressLost);
+        break;
+    case SaveLoadOutcome::Unreadable:
+        if (!wasOff) SaveNotices::Post(SaveNotice::SaveUnreadable);
+        break;
+    default:
+        break;
     }
-    std::string why;
-    if (auto bytes = SaveFile::ReadAll(path, why)) {
-        NrbfResult<NrbfObject> object = ReadNrbf(*bytes);
-        if (!object) {
-            why = object.error();
-        } else if (NrbfResult<Record> record = Record::FromNrbf(object.value()); !record) {
-            why = record.error();
-        } else if (Validate(record.value(), why)) {
-            return std::move(record).value();
-        }
-    }
-    // Keep what was there for whoever wants to look at it; the game goes on without it.
-    std::string moveError;
-    const std::string aside = SaveFile::MoveAside(path, moveError);
-    if (aside.empty())
-        Debug::LogError("saved data in " + path + " cannot be read (" + why +
-                        ") and could not be moved aside (" + moveError + ")");
-    else
-        Debug::LogWarning("saved data in " + path + " cannot be read (" + why + "); kept as " + aside +
-                          ", going on without it");
-    return std::nullopt;
+}
+
+template <class Record> std::optional<Record> LoadRecord(const std::string& path, bool tellPlayer) {
+    std::optional<Record> found;
+    const SaveFile::Accept accept = [&found](const NrbfObject& object, std::string& why) {
+        NrbfResult<Record> record = Record::FromNrbf(object);
+        if (!record) return why = record.error(), false;
+        if (!Validate(record.value(), why)) return false;
+        found = std::move(record).value();
+        return true;
+    };
+    const bool wasOff = SaveFile::SavingOff(path);
+    const SaveLoadOutcome outcome = SaveFile::Load(path, accept);
+    if (tellPlayer) Tell(outcome, wasOff);
+    return found;
 }
 
 bool SaveRecord(const std::string& path, const NrbfObject& object) {
@@ -85,10 +88,26 @@ bool SaveRecord(const std::string& path, const NrbfObject& object) {
     std::string error;
     if (auto failed = WriteNrbf(object, bytes)) {
         error = failed->message;
-    } else if (SaveFile::WriteAtomically(path, bytes, error)) {
+    } else if (SaveFile::Write(path, bytes, error)) {
         return true;
     }
     Debug::LogError("saving " + path + " failed, the previous file is kept: " + error);
+    return false;
+}
+
+// A save that did not reach the disk must not cost the player what it held: the run-time copy takes
+// it and keeps it over the older file until a later save succeeds. The player hears of it once per
+// run of failures; with saving off they were told when the file could not be read.
+bool Saved(bool ok, const PlayerSerializableData& d) {
+    using R = PlayerStaticRunTimeData;
+    if (ok) {
+        R::unsavedProgress = false;
+        return true;
+    }
+    if (!R::unsavedProgress && !SaveFile::SavingOff(PlayerStaticDataHandler::PlayerDataPath()))
+        SaveNotices::Post(SaveNotice::SavingFailed);
+    R::ApplyRecord(d);
+    R::unsavedProgress = true;
     return false;
 }
 
@@ -142,19 +161,14 @@ std::string PlayerStaticDataHandler::GPGSAutoEntryPath() {
 bool PlayerStaticDataHandler::SaveData(const TruckData& truckData, const PlayerSessionData& s) {
     using R = PlayerStaticRunTimeData;
     const FirePointData* guns = truckData.firePointData.get();
-    if (guns && guns->gunsConfigurations.size() > PlayerSerializableData::kGunSlots) {
-        Debug::LogError("saving " + PlayerDataPath() + " refused: FirePointData " + guns->name() + " has " +
-                        std::to_string(guns->gunsConfigurations.size()) +
-                        " gun configurations, the file holds " +
-                        std::to_string(PlayerSerializableData::kGunSlots));
-        return false;
-    }
+    const bool tooManyGuns = guns && guns->gunsConfigurations.size() > PlayerSerializableData::kGunSlots;
 
     PlayerSerializableData d;
     d.truckType = std::int32_t(truckData.truckType);
     d.firePointType = std::int32_t(truckData.firePointType);
     if (guns) {
-        for (size_t i = 0; i < guns->gunsConfigurations.size(); ++i) {
+        for (size_t i = 0; i < std::min(guns->gunsConfigurations.size(), PlayerSerializableData::kGunSlots);
+             ++i) {
             const GunConfiguration& c = guns->gunsConfigurations[i];
             d.gunTypes[i] = std::int32_t(c.gunType);
             d.battleTypes[i] = std::int32_t(c.battleType);
@@ -184,11 +198,18 @@ bool PlayerStaticDataHandler::SaveData(const TruckData& truckData, const PlayerS
                             RewardExperienceForSession(s.defeatedEnemies, s.traveledDistance));
     d.coins = Saturate(std::int64_t(R::coins) + RewardCoinsForSession(s.defeatedEnemies, s.traveledDistance));
 
-    return SaveRecord(PlayerDataPath(), d.ToNrbf());
+    if (tooManyGuns) {
+        Debug::LogError("saving " + PlayerDataPath() + " refused: FirePointData " + guns->name() + " has " +
+                        std::to_string(guns->gunsConfigurations.size()) +
+                        " gun configurations, the file holds " +
+                        std::to_string(PlayerSerializableData::kGunSlots));
+        return Saved(false, d);
+    }
+    return Saved(SaveRecord(PlayerDataPath(), d.ToNrbf()), d);
 }
 
 std::optional<PlayerSerializableData> PlayerStaticDataHandler::LoadData() {
-    return LoadRecord<PlayerSerializableData>(PlayerDataPath());
+    return LoadRecord<PlayerSerializableData>(PlayerDataPath(), true);
 }
 
 bool PlayerStaticDataHandler::SaveAdConsent(bool showNONPersonalzedAd) {
@@ -196,7 +217,7 @@ bool PlayerStaticDataHandler::SaveAdConsent(bool showNONPersonalzedAd) {
 }
 
 std::optional<AdvertisementConsentData> PlayerStaticDataHandler::LoadAdConsent() {
-    return LoadRecord<AdvertisementConsentData>(AdConsentPath());
+    return LoadRecord<AdvertisementConsentData>(AdConsentPath(), false);
 }
 
 bool PlayerStaticDataHandler::SetGPGSAutoEntry(bool enabled) {
@@ -204,7 +225,7 @@ bool PlayerStaticDataHandler::SetGPGSAutoEntry(bool enabled) {
 }
 
 std::optional<GPGSAutoEntry> PlayerStaticDataHandler::GPGSAutoEntryStat() {
-    return LoadRecord<GPGSAutoEntry>(GPGSAutoEntryPath());
+    return LoadRecord<GPGSAutoEntry>(GPGSAutoEntryPath(), false);
 }
 
 std::int32_t PlayerStaticDataHandler::RewardCoinsForSession(std::int32_t defeatedEnemies,

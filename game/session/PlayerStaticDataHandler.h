@@ -12,15 +12,18 @@ namespace ih {
 
 class TruckData;
 
-/// Reads and writes the three save files in the persistent data folder. Every save replaces its file
-/// whole and atomically. A file that exists but holds no readable record of its class is moved aside
-/// (kept as "<file>.damaged-<time>", one warning naming it) and counts as absent.
+/// Reads and writes the three save files in the persistent data folder through SaveFile: every save
+/// replaces its file whole and atomically and keeps the file it replaced as "<file>.last-good". A damaged
+/// file is moved aside (kept as "<file>.damaged-<time>", one warning naming it) and its last good copy
+/// takes its place; a file the storage refuses to read is left alone and not saved for the run. For
+/// "/player.data" the player is told through SaveNotices.
 class PlayerStaticDataHandler {
 public:
     /// Writes "/player.data" from the run-time copy, `truckData` and one session's results: records
     /// beaten strictly go to their leaderboards, totals and rewards are added. The run-time copy is not
     /// changed. False (with an error line, the old file kept) if the file could not be written or the
-    /// fire point has more configurations than the file has slots.
+    /// fire point has more configurations than the file has slots; the run-time copy then takes the
+    /// record (PlayerStaticRunTimeData::unsavedProgress), so the session's results stay for the next save.
     static bool SaveData(const TruckData& truckData, const PlayerSessionData& playerSessionData);
     /// The saved record, or nothing ("saved data not found in<path>" when there is no file).
     static std::optional<PlayerSerializableData> LoadData();

@@ -10,19 +10,29 @@
 namespace ih {
 
 void PlayerStaticRunTimeData::LoadData() {
+    // The file is older than what the last failed save could not write; reading it would undo a session.
+    if (unsavedProgress) {
+        Debug::Log("the run-time player data is newer than " + PlayerStaticDataHandler::PlayerDataPath() +
+                   " and is kept until a save succeeds");
+        return;
+    }
     const std::optional<PlayerSerializableData> saved = PlayerStaticDataHandler::LoadData();
     if (!saved) return;
-    const PlayerSerializableData& r = *saved;
+    const FirePointData* guns = playerTruckData ? playerTruckData->firePointData.get() : nullptr;
+    if (guns && guns->gunsConfigurations.size() > PlayerSerializableData::kGunSlots)
+        Debug::LogError("FirePointData " + guns->name() + " has " +
+                        std::to_string(guns->gunsConfigurations.size()) +
+                        " gun configurations; only the first " +
+                        std::to_string(PlayerSerializableData::kGunSlots) + " are saved");
+    ApplyRecord(*saved);
+}
 
+void PlayerStaticRunTimeData::ApplyRecord(const PlayerSerializableData& r) {
     if (TruckData* truck = playerTruckData.get()) {
         truck->truckType = static_cast<GameEnums::Truck>(r.truckType);
         truck->firePointType = static_cast<GameEnums::FirePointType>(r.firePointType);
         if (FirePointData* guns = truck->firePointData.get()) {
             auto& configs = guns->gunsConfigurations;
-            if (configs.size() > PlayerSerializableData::kGunSlots)
-                Debug::LogError("FirePointData " + guns->name() + " has " + std::to_string(configs.size()) +
-                                " gun configurations; only the first " +
-                                std::to_string(PlayerSerializableData::kGunSlots) + " are saved");
             const size_t count = std::min(configs.size(), PlayerSerializableData::kGunSlots);
             for (size_t i = 0; i < count; ++i) {
                 GunConfiguration& c = configs[i];
@@ -59,6 +69,7 @@ void PlayerStaticRunTimeData::Clear() {
     totalTraveledTime = maxTraveledTimePerSession = 0;
     maxTraveledDistance_1Minute = maxTraveledDistance_3Minutes = maxTraveledDistance_5Minutes = 0;
     coins = experience = 0;
+    unsavedProgress = false;
 }
 
 } // namespace ih

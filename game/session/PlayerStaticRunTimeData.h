@@ -1,4 +1,6 @@
 #pragma once
+#include "game/session/PlayerSerializableData.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -27,9 +29,16 @@ public:
     static inline std::int32_t coins = 0;
     static inline std::int32_t experience = 0;
 
+    /// True while the run-time copy holds progress that a failed save could not write; the next save
+    /// that succeeds writes it and clears this.
+    static inline bool unsavedProgress = false;
+
     /// Copies the saved record into the run-time copy and into playerTruckData (truck, fire point and
-    /// guns); does nothing if there is no readable record.
+    /// guns); does nothing if there is no readable record, or while unsavedProgress holds (the file is
+    /// then older than the run-time copy).
     static void LoadData();
+    /// Copies `record` into the run-time copy and into playerTruckData.
+    static void ApplyRecord(const PlayerSerializableData& record);
     /// Forgets both truck data assets and zeroes every figure (a fresh process; tests).
     static void Clear();
 };

@@ -1,122 +1,138 @@
 #include "game/session/SaveFile.h"
 
-#include <cerrno>
-#include <cstring>
-#include <ctime>
-#include <fcntl.h>
-#include <filesystem>
-#include <fstream>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "engine/core/Debug.h"
+#include "engine/platform/FileStore.h"
+#include "engine/serial/NrbfReader.h"
 
-namespace fs = std::filesystem;
+#include <set>
 
 namespace ih {
 namespace {
 
-bool WriteAllBytes(int fd, const std::uint8_t* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        size -= std::size_t(n);
+std::set<std::string>& OffPaths() {
+    static std::set<std::string> paths;
+    return paths;
+}
+
+// A file read again and again (the start, every menu visit) warns about the same fault once.
+std::set<std::string>& Warned() {
+    static std::set<std::string> lines;
+    return lines;
+}
+
+enum class Copy { Absent, Good, Damaged };
+
+/// Reads one copy; `why` says what is wrong with a damaged one. Only a whole, clean stream counts when
+/// `strict` (a leftover of an interrupted save may be cut anywhere, including right before its end).
+Copy Examine(const FileRead& file, const std::string& path, bool strict, const SaveFile::Accept& accept,
+             std::string& why) {
+    if (file.status == FileReadStatus::Absent) return Copy::Absent;
+    if (file.status != FileReadStatus::Read) {
+        why = file.error;
+        return Copy::Damaged;
     }
-    return true;
+    std::string fault;
+    NrbfResult<NrbfObject> object = strict ? ReadNrbf(file.bytes) : ReadNrbfSalvaging(file.bytes, fault);
+    if (!object) {
+        why = object.error();
+        return Copy::Damaged;
+    }
+    if (!accept(object.value(), why)) return Copy::Damaged;
+    if (!fault.empty()) {
+        std::string line = "saved data in " + path + " is not clean (" + fault + "); its record was read";
+        if (Warned().insert(line).second) Debug::LogWarning(line);
+    }
+    return Copy::Good;
 }
 
-SaveFile::Writer g_writer = &WriteAllBytes;
-
-std::string Failure(const std::string& what, const std::string& path, int err) {
-    return what + " " + path + ": " + std::strerror(err);
+std::string SetAside(const std::string& path, const std::string& why) {
+    std::string error;
+    const std::string aside = FileStore::Instance().MoveAside(path, error);
+    if (aside.empty())
+        Debug::LogError("saved data in " + path + " cannot be read (" + why +
+                        ") and could not be moved aside (" + error + ")");
+    else
+        Debug::LogWarning("saved data in " + path + " cannot be read (" + why + "); kept as " + aside);
+    return aside;
 }
 
-// The rename is only durable once the folder's entry is on disk too.
-void SyncFolder(const std::string& path) {
-    fs::path folder = fs::path(path).parent_path();
-    if (folder.empty()) folder = ".";
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+void PutBack(const std::string& path, const std::vector<std::uint8_t>& bytes, const std::string& from) {
+    std::string error;
+    if (FileStore::Instance().Write(path, bytes, error))
+        Debug::LogWarning("saved data in " + path + " restored from " + from);
+    else
+        Debug::LogError("saved data from " + from + " is used but could not be written to " + path + ": " +
+                        error);
+}
+
+// Play goes on with whatever intact copy can be read, and nothing on disk changes.
+SaveLoadOutcome ReadOnly(const std::string& path, const FileRead& current, const FileRead& leftover,
+                         const FileRead& lastGood, const SaveFile::Accept& accept) {
+    const FileRead& failed = current.status == FileReadStatus::Failed    ? current
+                             : leftover.status == FileReadStatus::Failed ? leftover
+                                                                         : lastGood;
+    if (OffPaths().insert(path).second)
+        Debug::LogError("saved data in " + path + " cannot be read (" + failed.error +
+                        "); nothing was changed and it will not be saved while the game runs");
+    std::string why;
+    if (Examine(leftover, FileStore::TemporaryPathFor(path), true, accept, why) != Copy::Good &&
+        Examine(current, path, false, accept, why) != Copy::Good)
+        Examine(lastGood, FileStore::LastGoodPathFor(path), false, accept, why);
+    return SaveLoadOutcome::Unreadable;
 }
 
 } // namespace
 
-bool SaveFile::WriteAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
-                               std::string& error) {
-    const std::string temp = TemporaryPathFor(path);
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        error = Failure("cannot create", temp, errno);
-        return false;
+SaveLoadOutcome SaveFile::Load(const std::string& path, const Accept& accept) {
+    FileStore& files = FileStore::Instance();
+    const std::string leftoverPath = FileStore::TemporaryPathFor(path);
+    const std::string lastGoodPath = FileStore::LastGoodPathFor(path);
+    const FileRead current = files.Read(path, kMaxBytes);
+    const FileRead leftover = files.Read(leftoverPath, kMaxBytes);
+    const FileRead lastGood = files.Read(lastGoodPath, kMaxBytes);
+    for (const FileRead* f : {&current, &leftover, &lastGood})
+        if (f->status == FileReadStatus::Failed) return ReadOnly(path, current, leftover, lastGood, accept);
+
+    if (current.status == FileReadStatus::Absent) Debug::Log("saved data not found in" + path);
+    std::string currentWhy, why;
+    const Copy now = Examine(current, path, false, accept, currentWhy);
+    // A leftover that is whole was written after the file and only missed its rename.
+    if (Examine(leftover, leftoverPath, true, accept, why) == Copy::Good) {
+        if (now == Copy::Damaged) SetAside(path, currentWhy);
+        PutBack(path, leftover.bytes, leftoverPath);
+        return now == Copy::Damaged ? SaveLoadOutcome::Recovered : SaveLoadOutcome::Loaded;
     }
-    bool ok = g_writer(fd, bytes.data(), bytes.size());
-    int err = errno;
-    if (ok && ::fsync(fd) != 0) ok = false, err = errno;
-    if (::close(fd) != 0 && ok) ok = false, err = errno;
-    if (!ok) {
-        error = Failure("cannot write", temp, err);
-        ::unlink(temp.c_str());
-        return false;
+    if (leftover.status != FileReadStatus::Absent)
+        Debug::LogWarning("ignoring " + leftoverPath + ", an unfinished save (" + why + ")");
+    if (now == Copy::Good) return SaveLoadOutcome::Loaded;
+
+    if (now == Copy::Damaged) SetAside(path, currentWhy);
+    const Copy old = Examine(lastGood, lastGoodPath, false, accept, why);
+    if (old == Copy::Good) {
+        PutBack(path, lastGood.bytes, lastGoodPath);
+        return SaveLoadOutcome::Recovered;
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        error = Failure("cannot replace " + path + " by", temp, errno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    SyncFolder(path);
-    return true;
+    if (old == Copy::Damaged) SetAside(lastGoodPath, why);
+    if (now == Copy::Absent && old == Copy::Absent) return SaveLoadOutcome::Absent;
+    Debug::LogWarning("no intact copy of " + path + " is left; going on without it");
+    return SaveLoadOutcome::Lost;
 }
 
-std::optional<std::vector<std::uint8_t>> SaveFile::ReadAll(const std::string& path, std::string& error) {
-    std::error_code ec;
-    const auto size = fs::file_size(path, ec);
-    if (ec) {
-        error = "cannot read " + path + ": " + ec.message();
-        return std::nullopt;
+bool SaveFile::Write(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error) {
+    if (SavingOff(path)) {
+        error = "saving is off while the game runs, because " + path + " could not be read";
+        return false;
     }
-    if (size > kMaxBytes) {
-        error = path + " holds " + std::to_string(size) + " bytes, more than a save file can";
-        return std::nullopt;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes(size);
-    if (!in || !in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size))) {
-        error = "cannot read " + path;
-        return std::nullopt;
-    }
-    return bytes;
+    return FileStore::Instance().Write(path, bytes, error);
 }
 
-std::string SaveFile::MoveAside(const std::string& path, std::string& error) {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-    const std::string base = path + ".damaged-" + stamp;
-    std::string target = base;
-    std::error_code ec;
-    for (int i = 1; fs::exists(target, ec) || ec; ++i) {
-        if (i > 1000) {
-            error = "no free name next to " + path;
-            return "";
-        }
-        target = base + "-" + std::to_string(i);
-    }
-    if (::rename(path.c_str(), target.c_str()) != 0) {
-        error = Failure("cannot move aside", path, errno);
-        return "";
-    }
-    SyncFolder(path);
-    return target;
+bool SaveFile::SavingOff(const std::string& path) {
+    return OffPaths().count(path) != 0;
 }
 
-void SaveFile::SetWriterForTests(Writer writer) {
-    g_writer = writer ? writer : &WriteAllBytes;
+void SaveFile::ResetSavingOff() {
+    OffPaths().clear();
+    Warned().clear();
 }
 
 } // namespace ih

@@ -9,6 +9,8 @@ enum class SaveNotice {
     ProgressRecovered, ///< the current save was damaged; an intact copy was used
     ProgressLost,      ///< no intact copy existed; the game started afresh
     SavingFailed,      ///< a save could not be written; progress is kept in memory and retried
+    SaveUnreadable,    ///< the save could not be read (permission or disk error, not damage): it was left
+                       ///< untouched and nothing is saved until the game is started again
 };
 
 /// Process-wide list of notices not yet shown, oldest first. Main thread only.

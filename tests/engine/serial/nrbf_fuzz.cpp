@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -34,6 +35,15 @@ template <class Record> void CheckRecord(const ih::NrbfObject& object) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     auto read = ih::ReadNrbf(std::span(data, size));
+    // Salvaging takes all the strict reader takes, with no fault, and what it takes writes cleanly.
+    std::string fault;
+    auto salvaged = ih::ReadNrbfSalvaging(std::span(data, size), fault);
+    Require(!read || (salvaged && fault.empty()));
+    if (salvaged) {
+        std::vector<std::uint8_t> clean;
+        Require(!ih::WriteNrbf(salvaged.value(), clean).has_value());
+        Require(ih::ReadNrbf(clean).ok());
+    }
     if (!read) {
         Require(!read.error().empty());
         return 0;

@@ -13,6 +13,7 @@
 #include "game/session/GeneralGameUIHolder.h"
 #include "game/session/PlayerSessionHandler.h"
 #include "game/session/PlayerStaticDataHandler.h"
+#include "game/session/SaveNotices.h"
 #include "game/session/TaskWindow.h"
 #include "game/vehicle/Player.h"
 #include "game/vehicle/PlayerHandler.h"
@@ -260,6 +261,54 @@ TEST_F(ChaseSession, TheNextChaseBuildsOnTheSavedProgress) {
         // D_FPType pays a coin and a point of experience per metre.
         EXPECT_EQ(saved->coins, 500);
         EXPECT_EQ(saved->experience, 500);
+    }
+}
+
+TEST_F(ChaseSession, ASessionWhoseSaveFailsKeepsItsRewardsForTheNextSaveThatWorks) {
+    // A read-only (or full) data folder at the session's end: the result, the reload that follows
+    // and the next chase keep the coins and experience, and the next save that works writes them.
+    enum class Next { ResultOk, RestartAfterEnd };
+    for (Next next : {Next::ResultOk, Next::RestartAfterEnd}) {
+        SCOPED_TRACE(int(next));
+        MakeFolderWritable();
+        fs::remove(PathOf("player.data"));
+        fs::remove(PathOf("player.data.last-good"));
+        PlayerStaticRunTimeData::Clear();
+        PlayerStaticRunTimeData::playerTruckData = player;
+        PlayerStaticRunTimeData::customizationTruckData = shop;
+        player->firePointType = GameEnums::FirePointType::D_FPType;
+        PlayerStaticRunTimeData::coins = 200;
+        ASSERT_TRUE(PlayerStaticDataHandler::SaveData(*player, PlayerSessionData(0, 0, 0)));
+        SaveNotices::TakeAll();
+
+        ASSERT_TRUE(StartChase());
+        MakeFolderReadOnly();
+        session->taskToSession = OneTask(GameEnums::TaskType::TravelDistance, 100, 40);
+        DriveTo(300);
+        ui->otherUI.returnToMenuButton->Press();
+        EXPECT_EQ(SaveNotices::TakeAll(), std::vector<SaveNotice>{SaveNotice::SavingFailed});
+        PlayerStaticRunTimeData::LoadData(); // what the menu does when it opens
+        EXPECT_EQ(PlayerStaticRunTimeData::coins, 200 + 40 + 300);
+        EXPECT_EQ(PlayerStaticRunTimeData::experience, 300);
+        Frames(3);
+        if (next == Next::ResultOk)
+            ui->windows.taskWindow->okButton->Press();
+        else
+            ui->otherUI.restartButton->Press();
+        Frames(4);
+
+        ASSERT_TRUE(StartChase());
+        MakeFolderWritable();
+        session->taskToSession = OneTask(GameEnums::TaskType::TravelDistance, 100000, 1);
+        DriveTo(200);
+        session->BackToMainMenu();
+        auto saved = PlayerStaticDataHandler::LoadData();
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->coins, 200 + 40 + 300 + 200);
+        EXPECT_EQ(saved->experience, 500);
+        EXPECT_EQ(saved->totalTraveledDistance, 500);
+        EXPECT_EQ(saved->maxTraveledDistancePerSession, 300);
+        EXPECT_TRUE(SaveNotices::TakeAll().empty());
     }
 }
 

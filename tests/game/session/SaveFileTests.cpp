@@ -5,6 +5,8 @@
 #include "game/session/PlayerDataAssigner.h"
 #include "game/session/PlayerStaticDataHandler.h"
 
+#include "engine/platform/PosixFileStore.h"
+
 #include <cerrno>
 #include <unistd.h>
 
@@ -37,7 +39,8 @@ bool FullDiskWriter(int fd, const std::uint8_t* data, std::size_t size) {
 TEST_F(SaveFileTest, FailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
     ASSERT_TRUE(Handler::SaveData(*player, PlayerSessionData(0, 0, 0)));
     const auto before = Bytes(PathOf("player.data"));
-    SaveFile::SetWriterForTests(&FullDiskWriter);
+    PosixFileStore fullDisk(&FullDiskWriter);
+    FileStore::SetInstance(&fullDisk);
     PlayerStaticRunTimeData::coins = 999;
     EXPECT_FALSE(Handler::SaveData(*player, PlayerSessionData(500, 2, 60)));
     EXPECT_FALSE(Handler::SaveAdConsent(true));
@@ -51,9 +54,11 @@ TEST_F(SaveFileTest, FailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
 
 TEST_F(SaveFileTest, SaveReplacesTheWholeFileThroughTheTemporaryOne) {
     Write(PathOf("player.data"), std::vector<std::uint8_t>(5000, 0xAB)); // longer than a record
-    Write(SaveFile::TemporaryPathFor(PathOf("player.data")), {1, 2, 3}); // left by a crash
+    Write(FileStore::TemporaryPathFor(PathOf("player.data")), {1, 2, 3}); // left by a crash
     ASSERT_TRUE(Handler::SaveData(*player, PlayerSessionData(0, 0, 0)));
-    EXPECT_EQ(Files(), std::vector<std::string>{"player.data"});
+    EXPECT_EQ(Files(), (std::vector<std::string>{"player.data", "player.data.last-good"}));
+    EXPECT_EQ(Bytes(PathOf("player.data.last-good")), std::vector<std::uint8_t>(5000, 0xAB))
+        << "the replaced file is the last good copy: whoever saves without loading keeps what was there";
     EXPECT_TRUE(Handler::LoadData());
 }
 

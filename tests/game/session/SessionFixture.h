@@ -1,4 +1,5 @@
 #pragma once
+#include "FaultyFileStore.h"
 #include "engine/core/Application.h"
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/Debug.h"
@@ -8,11 +9,13 @@
 #include "game/services/GooglePlayServicesHandler.h"
 #include "game/session/PlayerStaticRunTimeData.h"
 #include "game/session/SaveFile.h"
+#include "game/session/SaveNotices.h"
 #include "game/vehicle/TruckData.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -46,13 +49,17 @@ protected:
         GooglePlayServicesHandler::SetServices(nullptr);
         GooglePlayServicesHandler::ClearSubmissions();
         PlayerStaticRunTimeData::Clear();
+        SaveFile::ResetSavingOff();
+        SaveNotices::TakeAll();
         player = CopyOf("PlayerTruckData");
         shop = CopyOf("CustomizationTruckData");
         PlayerStaticRunTimeData::playerTruckData = player;
         PlayerStaticRunTimeData::customizationTruckData = shop;
     }
     void TearDown() override {
-        SaveFile::SetWriterForTests(nullptr);
+        FileStore::SetInstance(nullptr);
+        SaveFile::ResetSavingOff();
+        SaveNotices::TakeAll();
         PlayerStaticRunTimeData::Clear();
         GooglePlayServicesHandler::ClearSubmissions();
         EngineLoop::Shutdown();
@@ -102,7 +109,36 @@ protected:
         return names;
     }
 
+    /// Makes `path` refuse to be read: chmod where that works, the faulty store as root.
+    void MakeUnreadable(const std::string& path) {
+        fs::permissions(path, fs::perms::none);
+        if (FILE* f = std::fopen(path.c_str(), "rb")) { // root reads anyway
+            std::fclose(f);
+            fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+            faulty.unreadable.insert(path);
+            FileStore::SetInstance(&faulty);
+        }
+    }
+    /// Makes the data folder refuse every change (a read-only or full folder); undone by
+    /// MakeFolderWritable.
+    void MakeFolderReadOnly() {
+        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+        const fs::path probe = dir / "probe";
+        if (FILE* f = std::fopen(probe.c_str(), "wb")) { // root writes anyway
+            std::fclose(f);
+            fs::remove(probe);
+            fs::permissions(dir, fs::perms::owner_all);
+            faulty.readOnlyFolder = true;
+            FileStore::SetInstance(&faulty);
+        }
+    }
+    void MakeFolderWritable() {
+        fs::permissions(dir, fs::perms::owner_all);
+        faulty.readOnlyFolder = false;
+    }
+
     fs::path dir;
+    FaultyFileStore faulty;
     std::shared_ptr<TruckData> player, shop;
 };
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Headless runs of the start scene against a data folder: the first writes player.data, the second
-# reads it back without rewriting it, and a damaged file is kept aside and replaced.
+# reads it back without rewriting it, a damaged file is kept aside and replaced, and a cut file or
+# an interrupted save is recovered from the copies beside it.
 set -euo pipefail
 game="$1"
 tool="$2"
@@ -33,4 +34,22 @@ aside=("$data"/player.data.damaged-*)
 [ "$(cat "${aside[0]}")" = "damaged" ] || fail "the kept file is not the damaged one"
 grep -q "kept as ${aside[0]}" "$out/log.txt" || fail "no log line names where the damaged file went"
 "$tool" "$data/player.data" > /dev/null || fail "the damaged file was not replaced by a first save"
+
+# A save cut short beside its last good copy: the copy comes back, the cut file is kept aside.
+rm -f "$data"/player.data.damaged-*
+cp "$out/first.data" "$data/player.data.last-good"
+head -c 100 "$out/first.data" > "$data/player.data"
+"$game" --headless --frames 10 --data-dir "$data" --log "$out/log.txt" || fail "run with a cut save failed"
+cmp -s "$data/player.data" "$out/first.data" || fail "the last good copy did not take the cut file's place"
+aside=("$data"/player.data.damaged-*)
+[ "$(stat -c %s "${aside[0]}")" = 100 ] || fail "the cut file was not kept"
+grep -q "restored from $data/player.data.last-good" "$out/log.txt" || fail "no log line names the copy used"
+
+# A complete save left as player.data.tmp by a crash before its rename replaces a damaged file.
+printf 'damaged' > "$data/player.data"
+"$tool" "$data/player.data.last-good" > /dev/null || fail "no last good copy to leave behind"
+cp "$data/player.data.last-good" "$data/player.data.tmp"
+"$game" --headless --frames 10 --data-dir "$data" --log "$out/log.txt" || fail "run with a leftover failed"
+cmp -s "$data/player.data" "$data/player.data.last-good" || fail "the complete leftover was not used"
+[ ! -e "$data/player.data.tmp" ] || fail "the leftover stayed"
 echo ok

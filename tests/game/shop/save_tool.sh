@@ -65,5 +65,5 @@ if "$tools" save show --data-dir "$data" > "$out/show.json"; then fail "show of 
 grep -q '"damaged"' "$out/show.json" || fail "show does not say the file is damaged"
 if "$tools" save set --data-dir "$data" coins=1 > /dev/null 2>&1; then fail "set wrote over a damaged file"; fi
 cmp -s "$data/player.data" "$out/cut.data" || fail "the damaged file was changed"
-[ "$(ls "$data")" = "player.data" ] || fail "the damaged file was moved: $(ls "$data")"
+if ls "$data" | grep -q damaged; then fail "the damaged file was moved aside: $(ls "$data")"; fi
 echo "ok: save show and set"

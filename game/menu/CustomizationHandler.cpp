@@ -207,6 +207,8 @@ void CustomizationHandler::SetUpShopGunButtons() {
         GameObject* button = location ? Instantiate(customization.SelectGunButtonPrefab, location->transform())
                                       : nullptr;
         if (!button) continue;
+        // One name per gun point, so that scripts and bots can press a particular one.
+        button->SetName("SelectGun" + point.locationPath);
         Transform* t = button->transform();
         t->SetLocalPosition(Vec3(0, 1.5f, 0));
         if (camera) t->LookAt(camera->transform()->position());

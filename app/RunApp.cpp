@@ -51,7 +51,8 @@ double Percentile(std::vector<double> v, double q) {
     return v[std::min(i, v.size() - 1)];
 }
 
-bool WriteReport(const std::string& path, int64_t frames, const std::vector<double>& frameMs) {
+bool WriteReport(const std::string& path, int64_t frames, const std::vector<double>& frameMs,
+                 const std::vector<std::string>& sceneNames) {
     nlohmann::json r;
     r["frames"] = frames;
     r["seconds"] = Time::timeAsDouble();
@@ -65,6 +66,8 @@ bool WriteReport(const std::string& path, int64_t frames, const std::vector<doub
     for (Scene* s : scenes)
         live += s->objectCount();
     r["live_objects"] = live;
+    r["scenes"] = sceneNames;
+    r["opened_urls"] = Application::openedUrls();
     r["frame_time_ms"] = {{"p50", Percentile(frameMs, 0.5)},
                           {"p90", Percentile(frameMs, 0.9)},
                           {"p99", Percentile(frameMs, 0.99)},
@@ -134,7 +137,12 @@ int RunApp(const AppOptions& o) {
         scene = project && project->contains("startScene") ? (*project)["startScene"].get<std::string>()
                                                            : "Start";
     }
+    // The scenes in the order they became active (the report's "scenes").
+    std::vector<std::string> sceneNames;
+    const uint64_t sceneWatch = SceneManager::activeSceneChanged().Add(
+        [&sceneNames](const std::string&, Scene* next) { sceneNames.push_back(next->name()); });
     if (!SceneManager::LoadSceneNow(scene)) {
+        SceneManager::activeSceneChanged().Remove(sceneWatch);
         closePlatform();
         return 1;
     }
@@ -158,7 +166,8 @@ int RunApp(const AppOptions& o) {
         render->ReportMissedCaptures();
         if (render->captureFailures() > 0) code = 2;
     }
-    if (!o.reportPath.empty() && !WriteReport(o.reportPath, frames, frameMs)) {
+    SceneManager::activeSceneChanged().Remove(sceneWatch);
+    if (!o.reportPath.empty() && !WriteReport(o.reportPath, frames, frameMs, sceneNames)) {
         std::fprintf(stderr, "ironhaul: cannot write the report %s\n", o.reportPath.c_str());
         code = 2;
     }

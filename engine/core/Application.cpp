@@ -44,13 +44,43 @@ void Application::SetPersistentDataPath(const std::string& path) {
 const std::string& Application::assetsPath() { return AssetsPathRef(); }
 void Application::SetAssetsPath(const std::string& path) { AssetsPathRef() = path; }
 
+namespace {
+// "ru_RU.UTF-8", "ru-RU", "ru": the language part; empty for the "C" and "POSIX" locales, which
+// name no language.
+std::string LanguageOfLocale(const std::string& locale) {
+    std::string lang = locale.substr(0, locale.find_first_of("_-.@"));
+    return lang == "C" || lang == "POSIX" ? std::string() : lang;
+}
+std::string LanguageName(const std::string& lang) { return lang == "ru" ? "Russian" : "English"; }
+std::string EnvLanguage(const char* var) {
+    const char* v = std::getenv(var);
+    return v ? LanguageOfLocale(v) : std::string();
+}
+std::vector<std::string>& OpenedUrls() {
+    static std::vector<std::string> urls;
+    return urls;
+}
+} // namespace
+
 std::string Application::systemLanguage() {
-    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* v = std::getenv(var);
-        if (v && *v) return std::string(v).rfind("ru", 0) == 0 ? "Russian" : "English";
-    }
+    // An explicit LC_ALL or LC_MESSAGES overrides LANG; the platform's list does not read them.
+    for (const char* var : {"LC_ALL", "LC_MESSAGES"})
+        if (std::string lang = EnvLanguage(var); !lang.empty()) return LanguageName(lang);
+    if (s_locales)
+        for (const std::string& locale : s_locales())
+            if (std::string lang = LanguageOfLocale(locale); !lang.empty()) return LanguageName(lang);
+    if (std::string lang = EnvLanguage("LANG"); !lang.empty()) return LanguageName(lang);
     return "English";
 }
+
+void Application::OpenURL(const std::string& uri) {
+    OpenedUrls().push_back(uri);
+    if (s_headless || !s_urlOpener) return;
+    s_urlOpener(uri);
+}
+
+const std::vector<std::string>& Application::openedUrls() { return OpenedUrls(); }
+void Application::ClearOpenedUrls() { OpenedUrls().clear(); }
 
 std::string Application::deviceUniqueIdentifier() {
     std::ifstream mid("/etc/machine-id");

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace ih {
 
@@ -19,8 +20,23 @@ public:
     static const std::string& assetsPath();
     static void SetAssetsPath(const std::string& path);
 
-    /// "Russian" or "English" (other languages are reported as "English"), from the environment.
+    /// "Russian" or "English" (other languages are reported as "English"): LC_ALL or LC_MESSAGES
+    /// when set, else the platform's preferred locales, else LANG.
     static std::string systemLanguage();
+    /// The platform's query of the device's preferred locales, most preferred first ("ru_RU",
+    /// "en"); set by the platform module. Without one only the environment is read.
+    using PreferredLocalesQuery = std::vector<std::string> (*)();
+    static void SetPreferredLocalesQuery(PreferredLocalesQuery query) { s_locales = query; }
+    static PreferredLocalesQuery preferredLocalesQuery() { return s_locales; }
+
+    /// Hands a URI (a store page, a web page) to the platform to open. Headless runs only record
+    /// it; every URI handed over is kept, oldest first, for the run's report.
+    static void OpenURL(const std::string& uri);
+    static const std::vector<std::string>& openedUrls();
+    static void ClearOpenedUrls();
+    /// The platform's opener (the desktop's URL handler); false when it could not open the URI.
+    using UrlOpener = bool (*)(const std::string& uri);
+    static void SetUrlOpener(UrlOpener opener) { s_urlOpener = opener; }
     /// A stable identifier of this device (machine id hashed, or a generated one kept in the data dir).
     static std::string deviceUniqueIdentifier();
     /// The application identifier from the settings ("app.identifier").
@@ -38,6 +54,8 @@ private:
     static inline int s_targetFrameRate = 60;
     static inline bool s_headless = false;
     static inline bool s_quit = false;
+    static inline PreferredLocalesQuery s_locales = nullptr;
+    static inline UrlOpener s_urlOpener = nullptr;
 };
 
 } // namespace ih

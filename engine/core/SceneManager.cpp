@@ -7,6 +7,8 @@
 #include "engine/core/ObjectBuilder.h"
 #include "engine/core/Scene.h"
 
+#include <chrono>
+
 namespace ih {
 namespace {
 struct SceneState {
@@ -94,6 +96,19 @@ void SceneManager::LoadScene(std::string_view name) {
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
     auto op = std::make_shared<AsyncOperation>();
     op->m_scene = name;
+    // The path is looked up here; the worker only reads and parses the file, and the main thread
+    // logs what went wrong.
+    std::optional<std::string> path = AssetDatabase::ScenePath(name);
+    op->m_reading = std::async(std::launch::async, [path, scene = std::string(name)] {
+        AsyncOperation::Read r;
+        if (!path) {
+            r.error = "there is no assets/scenes/" + scene + ".json";
+            return r;
+        }
+        r.doc = AssetDatabase::ReadJson(*path, &r.error);
+        return r;
+    });
+    op->m_progress = 0.45f;
     S().async.push_back(op);
     return op;
 }
@@ -110,29 +125,34 @@ Scene* SceneManager::CreateEmptyScene(std::string_view name) {
 
 void SceneManager::ProcessPendingLoads() {
     SceneState& s = S();
-    // Reading takes a frame; the read document then waits for activation.
+    // The read document is taken at the end of the second frame after the request, so that a
+    // seeded run repeats exactly; the worker has had a whole frame for it and is waited for only
+    // when it has not finished by then.
     for (size_t i = 0; i < s.async.size();) {
         auto op = s.async[i];
         if (++op->m_framesWaited < 2) {
-            op->m_progress = 0.45f;
             ++i;
             continue;
         }
-        auto doc = ReadScene(op->m_scene);
+        AsyncOperation::Read read = op->m_reading.get();
         s.async.erase(s.async.begin() + long(i));
-        if (!doc) {
+        if (!read.doc) {
+            Debug::LogError("Scene '" + op->m_scene + "' couldn't be loaded: " + read.error);
             op->m_failed = op->m_done = true;
             op->m_progress = 1;
             continue;
         }
         op->m_progress = 0.9f;
-        s.read.emplace_back(op, std::move(*doc));
+        s.read.emplace_back(op, std::move(*read.doc));
     }
     for (size_t i = 0; i < s.read.size(); ++i) {
         if (!s.read[i].first->m_allow) continue;
         auto [op, doc] = std::move(s.read[i]);
         s.read.erase(s.read.begin() + long(i));
+        const auto t0 = std::chrono::steady_clock::now();
         Activate(op->m_scene, doc);
+        op->m_activationMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         op->m_progress = 1;
         op->m_done = true;
         return; // one scene change per frame
@@ -151,6 +171,9 @@ void SceneManager::UnloadAll() {
     Lifecycle::FlushDestroyed();
     s.active.reset();
     s.persistent.reset();
+    // Reads still running finish into their futures and are dropped with them.
+    for (auto& op : s.async)
+        if (op->m_reading.valid()) op->m_reading.wait();
     s.async.clear();
     s.read.clear();
     s.hasPendingLoad = false;

@@ -1,7 +1,11 @@
 #pragma once
 #include "engine/core/Event.h"
 
+#include <nlohmann/json.hpp>
+
+#include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,8 +14,9 @@ namespace ih {
 
 class Scene;
 
-/// A scene load in progress. With allowSceneActivation false the load stops at progress 0.9 and
-/// the scene replaces the current one only once activation is allowed.
+/// A scene load in progress. The scene file is read and parsed on a worker thread; with
+/// allowSceneActivation false the load stops at progress 0.9 and the scene replaces the current
+/// one (built on the main thread) only once activation is allowed.
 class AsyncOperation {
 public:
     /// 0..1; 0.9 while activation is held back.
@@ -20,13 +25,22 @@ public:
     bool allowSceneActivation() const { return m_allow; }
     void SetAllowSceneActivation(bool allow) { m_allow = allow; }
     const std::string& sceneName() const { return m_scene; }
+    /// Milliseconds of wall time the activation took (building the scene and waking its objects);
+    /// 0 until it is done.
+    double activationMs() const { return m_activationMs; }
 
 private:
     friend class SceneManager;
+    struct Read {
+        std::optional<nlohmann::json> doc;
+        std::string error;
+    };
     std::string m_scene;
     float m_progress = 0;
     bool m_done = false, m_allow = true, m_failed = false;
+    double m_activationMs = 0;
     int m_framesWaited = 0;
+    std::future<Read> m_reading;
 };
 
 /// Loads scenes by name from assets/scenes/. Objects marked persistent live in a scene of their
@@ -45,8 +59,9 @@ public:
     /// Replaces the current scene now; false (and one error line) when there is no such scene.
     /// Outside frame callbacks only (start-up, tests).
     static bool LoadSceneNow(std::string_view name);
-    /// Starts a background load; the scene is read during the next frames and activated at the end
-    /// of the frame in which activation is (or becomes) allowed.
+    /// Starts a background load; the scene file is read off the main thread and taken in at the
+    /// end of the second frame after this call; the scene is activated at the end of the first
+    /// frame from then on in which activation is allowed.
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
     /// An empty active scene (tests, tools).
     static Scene* CreateEmptyScene(std::string_view name);

@@ -15,6 +15,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 
 #include <algorithm>
@@ -32,6 +33,16 @@ const bool kRegistered = [] {
     RunReport::SetSection("ui", [] { return UiSystem::Get().Report(); });
     return true;
 }();
+} // namespace
+
+namespace {
+// "Root/Child/Label": the names from the scene root down to the object.
+std::string PathOf(const GameObject* go) {
+    std::string path = go->name();
+    for (const Transform* t = go->transform()->parent(); t; t = t->parent())
+        path = t->gameObject()->name() + "/" + path;
+    return path;
+}
 } // namespace
 
 UiSystem& UiSystem::Get() {
@@ -179,7 +190,7 @@ void UiSystem::Render() {
 nlohmann::json UiSystem::Report() {
     Layout();
     nlohmann::json buttons = nlohmann::json::array(), toggles = nlohmann::json::array(),
-                   fields = nlohmann::json::array();
+                   fields = nlohmann::json::array(), texts = nlohmann::json::array();
     std::vector<Scene*> scenes;
     SceneManager::GetLoadedScenes(scenes);
     for (Scene* scene : scenes)
@@ -197,10 +208,13 @@ nlohmann::json UiSystem::Report() {
                 toggles.push_back({{"name", go->name()}, {"isOn", t->isOn}});
             if (InputField* f = go->GetComponent<InputField>())
                 fields.push_back({{"name", go->name()}, {"focused", f->isFocused()}, {"text", f->text}});
+            if (Text* t = go->GetComponent<Text>(); t && t->enabled() && !t->text.empty())
+                texts.push_back({{"path", PathOf(go.get())}, {"text", t->text}});
         }
     return {{"buttons", buttons},
             {"toggles", toggles},
             {"inputFields", fields},
+            {"texts", texts},
             {"canvases", m_roots.size()},
             {"graphics", m_items.size()}};
 }

@@ -56,8 +56,9 @@ public:
     bool drawing() const;
 
     /// The "ui" section of the run report: every active button with its clicks and screen rectangle
-    /// (pixels, bottom-left origin), toggles with their state and input fields with their text and
-    /// focus, so end-to-end checks can see what a script pressed.
+    /// (pixels, bottom-left origin), toggles with their state, input fields with their text and
+    /// focus, and every shown text label with its object path ("texts"), so end-to-end checks can
+    /// see what a script pressed and what the screen said.
     nlohmann::json Report();
 
     void AddCanvas(Canvas* c);

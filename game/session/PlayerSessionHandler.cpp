@@ -13,6 +13,7 @@
 #include "game/data/CurrentSessionTaskData.h"
 #include "game/data/DataReturnersHolder.h"
 #include "game/framework/TargetData.h"
+#include "game/session/FinishedSessions.h"
 #include "game/session/GeneralGameUIHolder.h"
 #include "game/session/PlayerStaticDataHandler.h"
 #include "game/session/PlayerStaticRunTimeData.h"
@@ -257,6 +258,11 @@ void PlayerSessionHandler::SaveCurrentSessionData() {
         PlayerStaticDataHandler::SaveData(*truck, session);
     else
         Debug::LogError("No player truck data; the session was not saved");
+    FinishedSessions::Add(
+        {session.traveledDistance, session.traveledTime, session.defeatedEnemies,
+         (taskToSession ? taskToSession->totalReward : 0) +
+             PlayerStaticDataHandler::RewardCoinsForSession(session.defeatedEnemies, session.traveledDistance),
+         PlayerStaticDataHandler::RewardExperienceForSession(session.defeatedEnemies, session.traveledDistance)});
     // 6.
     ShowDoneTasks();
 }
@@ -273,20 +279,13 @@ void PlayerSessionHandler::ShowDoneTasks() {
 
 Routine PlayerSessionHandler::LoadNextSceneSoon() {
     co_await WaitForSecondsRealtime{0.01f};
-    // Until the menu exists the chase is played again.
-    const char* next = SceneManager::SceneExists(kMenuScene) ? kMenuScene : kChaseScene;
-    if (next == kChaseScene)
-        Debug::Log("The menu scene is not there yet; the result's OK starts the chase again");
-    asyncLoad = SceneManager::LoadSceneAsync(next);
+    asyncLoad = SceneManager::LoadSceneAsync(kMenuScene);
     asyncLoad->SetAllowSceneActivation(false);
 }
 
 void PlayerSessionHandler::ActivateScene() {
     if (!asyncLoad) return;
-    // The menu reads the save back when it opens; a chase loaded in its place does it here, so
-    // that its own save builds on this session's rewards instead of dropping them.
-    if (asyncLoad->sceneName() == kChaseScene && !asyncLoad->allowSceneActivation())
-        PlayerStaticRunTimeData::LoadData();
+    // The menu reads the save back when it opens.
     asyncLoad->SetAllowSceneActivation(true);
 }
 

@@ -225,13 +225,13 @@ TEST_F(ChaseSession, GameOverAndReturnToMenuEndTheSessionAlike) {
         w->okButton->Press();
         Frames(3);
         EXPECT_NE(PlayerSessionHandler::Live(), session);
-        EXPECT_EQ(SceneManager::activeScene()->name(), "GeneralGameState"); // until the menu exists
+        EXPECT_EQ(SceneManager::activeScene()->name(), "MainMenuWithCustomization");
     }
 }
 
 TEST_F(ChaseSession, TheNextChaseBuildsOnTheSavedProgress) {
-    // Until the menu exists the result's OK (or a restart from the result) starts the chase again;
-    // the second session's save must keep the first one's rewards.
+    // After the result's OK (the menu reads the save back) or a restart from the result, the second
+    // session's save must keep the first one's rewards.
     enum class Next { ResultOk, RestartAfterEnd };
     for (Next next : {Next::ResultOk, Next::RestartAfterEnd}) {
         SCOPED_TRACE(int(next));

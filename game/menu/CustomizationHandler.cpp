@@ -119,8 +119,8 @@ void CustomizationHandler::ChangeTruck() {
         const bool english = Localization::currentLanguage() == GameEnums::Language::ENG;
         const std::string text = base ? (english ? base->ENG : base->RU) : std::string();
         if (label)
-            label->SetText(text + fmt::format(english ? " <color=green>{0}</color> percent"
-                                                      : " <color=green>{0}</color> процентов",
+            label->SetText(text + fmt::format(fmt::runtime(english ? " <color=green>{0}</color> percent"
+                                                                   : " <color=green>{0}</color> процентов"),
                                               10 * truckTypeCount));
     }
     const auto model = static_cast<GameEnums::Truck>(truckTypeCount);

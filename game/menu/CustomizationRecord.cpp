@@ -1,6 +1,7 @@
 #include "game/menu/CustomizationRecord.h"
 
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 
 namespace ih {

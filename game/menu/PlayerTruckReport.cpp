@@ -27,7 +27,9 @@ nlohmann::json PlayerTruck() {
             GameObject* at = point.gunsLocation.Get();
             Transform* t = at ? at->transform() : nullptr;
             for (int i = 0; t && i < t->childCount(); ++i)
-                if (GameObject* gun = t->GetChild(i)->gameObject(); gun->activeSelf())
+                // Guns carry their model's name; the point's own pad does not count.
+                if (GameObject* gun = t->GetChild(i)->gameObject();
+                    gun->activeSelf() && EnumFromName<GameEnums::Gun>(gun->name()))
                     guns.push_back({{"location", point.locationPath}, {"gun", gun->name()}});
         }
     return {{"truckType", std::string(EnumToName(data.truckType))},

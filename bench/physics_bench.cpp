@@ -1,7 +1,10 @@
 // 50 trucks on four raycast wheels each, driving in circles on flat ground for 10 s of physics
 // ticks: our RaycastWheel over the engine's physics, against the same trucks built as Bullet's own
 // btRaycastVehicle. Both sides: same mass, chassis, wheel mounts, suspension travel and wheel
-// radius, spring rate and damping, drive force and steering.
+// radius, spring rate and damping, drive force and steering. The drive is gentle enough that no
+// truck leans a wheel off the ground: a wheel in the air skips its force pass, so both sides only
+// do the same work while all 200 wheels touch the ground at every tick, which each side counts (a
+// side that loses a wheel reports an error instead of a time).
 #include "bench/Ratios.h"
 #include "engine/core/EngineLoop.h"
 #include "engine/core/GameObject.h"
@@ -36,7 +39,7 @@ constexpr float kMountX = 0.8f, kMountZ = 1.4f;
 constexpr float kRadius = 0.4f, kTravel = 0.3f;
 constexpr float kSpringForce = 12000; // at full compression of the 0.7 m ray
 constexpr float kDamp = 3000;
-constexpr float kDrive = 1200; // per wheel
+constexpr float kDrive = 300; // per wheel, N
 constexpr float kSteerDegrees = 10;
 constexpr float kStartY = 0.34f; // close to rest
 
@@ -101,15 +104,22 @@ void BM_Wheels50_RaycastWheel(benchmark::State& state) {
         PhysicsWorld& world = PhysicsWorld::Get();
         world.Sync();
         auto t0 = std::chrono::steady_clock::now();
+        long groundedTicks = 0;
         for (int t = 0; t < kTicks; ++t) {
             manager->FixedUpdate();
             world.FixedStep(kDt);
+            for (const RaycastWheel* w : wheels)
+                groundedTicks += w->IsGrounded();
         }
         auto t1 = std::chrono::steady_clock::now();
         state.SetIterationTime(Seconds(t0, t1));
         best = std::min(best, Seconds(t0, t1) / kTicks);
         grounded = int(std::count_if(wheels.begin(), wheels.end(), [](auto* w) { return w->IsGrounded(); }));
         EngineLoop::Shutdown();
+        if (groundedTicks != long(kTrucks) * 4 * kTicks) {
+            state.SkipWithError("a wheel left the ground: the two sides no longer do the same work");
+            return;
+        }
     }
     state.counters["grounded_wheels"] = grounded;
     bench::RecordOurs("wheels", best);
@@ -185,8 +195,13 @@ void BM_Wheels50_BulletRaycastVehicle(benchmark::State& state) {
     for (auto _ : state) {
         auto scene = std::make_unique<BulletScene>();
         auto t0 = std::chrono::steady_clock::now();
-        for (int t = 0; t < kTicks; ++t)
+        long groundedTicks = 0;
+        for (int t = 0; t < kTicks; ++t) {
             scene->world.stepSimulation(kDt, 0, kDt);
+            for (auto& v : scene->vehicles)
+                for (int k = 0; k < v->getNumWheels(); ++k)
+                    groundedTicks += v->getWheelInfo(k).m_raycastInfo.m_isInContact;
+        }
         auto t1 = std::chrono::steady_clock::now();
         state.SetIterationTime(Seconds(t0, t1));
         best = std::min(best, Seconds(t0, t1) / kTicks);
@@ -194,6 +209,10 @@ void BM_Wheels50_BulletRaycastVehicle(benchmark::State& state) {
         for (auto& v : scene->vehicles)
             for (int k = 0; k < v->getNumWheels(); ++k)
                 grounded += v->getWheelInfo(k).m_raycastInfo.m_isInContact;
+        if (groundedTicks != long(kTrucks) * 4 * kTicks) {
+            state.SkipWithError("a wheel left the ground: the two sides no longer do the same work");
+            return;
+        }
     }
     state.counters["grounded_wheels"] = grounded;
     bench::RecordPeer("wheels", best);

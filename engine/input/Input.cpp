@@ -71,6 +71,7 @@ struct State {
     std::vector<Event> queue, work;
     std::vector<Lane> blocked;
     Input::NamedPointResolver resolver;
+    Input::NamedTextWriter textWriter;
 
     State() {
         queue.reserve(256);
@@ -317,6 +318,12 @@ void Input::SetNamedPointResolver(NamedPointResolver fn) {
 bool Input::ResolveNamedPoint(std::string_view name, Vec2& p) {
     return S().resolver && S().resolver(name, p);
 }
+void Input::SetNamedTextWriter(NamedTextWriter fn) {
+    S().textWriter = std::move(fn);
+}
+bool Input::WriteNamedText(std::string_view name, std::string_view text) {
+    return S().textWriter && S().textWriter(name, text);
+}
 
 void Input::PostPointerDown(int source, const Vec2& p) {
     S().Post({Kind::PointerDown, true, source, p});
@@ -372,6 +379,7 @@ void Input::Reset() {
     State& s = S();
     State fresh;
     fresh.resolver = std::move(s.resolver); // registered once by the UI module
+    fresh.textWriter = std::move(s.textWriter);
     s = std::move(fresh);
 }
 

@@ -61,6 +61,11 @@ public:
     using NamedPointResolver = std::function<bool(std::string_view name, Vec2& screenPoint)>;
     static void SetNamedPointResolver(NamedPointResolver fn);
     static bool ResolveNamedPoint(std::string_view name, Vec2& screenPoint);
+    /// Puts `text` into the named text field as if typed there (replacing what it held), true
+    /// when found. The UI registers one so that scripts can fill in forms.
+    using NamedTextWriter = std::function<bool(std::string_view name, std::string_view text)>;
+    static void SetNamedTextWriter(NamedTextWriter fn);
+    static bool WriteNamedText(std::string_view name, std::string_view text);
 
     // Sources. `source` tells fingers apart (any number except kMouseSource); positions are
     // screen pixels, origin bottom-left.
@@ -81,7 +86,8 @@ public:
 
     /// Input phase of the frame: retires last frame's ended touches, then applies queued events.
     static void Update();
-    /// Forgets all state and queued events (tests, shutdown); the named-point resolver stays.
+    /// Forgets all state and queued events (tests, shutdown); the named-point resolver and text
+    /// writer stay.
     static void Reset();
 };
 

@@ -15,7 +15,7 @@ bool ReadType(const std::string& s, InputScript::Type& t) {
     static const std::pair<const char*, T> kTypes[] = {
         {"down", T::Down},    {"touch_down", T::Down}, {"move", T::Move},   {"touch_move", T::Move},
         {"up", T::Up},        {"touch_up", T::Up},     {"click", T::Click}, {"key_down", T::KeyDown},
-        {"key_up", T::KeyUp}, {"key", T::KeyPress},
+        {"key_up", T::KeyUp}, {"key", T::KeyPress},    {"text", T::Text},
     };
     for (auto& [name, type] : kTypes)
         if (s == name) {
@@ -79,7 +79,18 @@ bool InputScript::Parse(const nlohmann::json& doc, std::string& error) {
         } else
             return fail("needs \"frame\" or \"time\"");
         if (!e.contains("type") || !e["type"].is_string() || !ReadType(e["type"].get<std::string>(), s.type))
-            return fail("\"type\" must be one of down, move, up, click, key_down, key_up, key");
+            return fail("\"type\" must be one of down, move, up, click, key_down, key_up, key, text");
+        if (s.type == Type::Text) {
+            if (!e.contains("on") || !e["on"].is_string() || e["on"].get<std::string>().empty())
+                return fail("\"text\" needs \"on\", the name of a text field");
+            if (!e.contains("text") || !e["text"].is_string())
+                return fail("\"text\" needs \"text\", the text to put in the field");
+            s.where = Where::Named;
+            s.name = e["on"].get<std::string>();
+            s.text = e["text"].get<std::string>();
+            steps.push_back(std::move(s));
+            continue;
+        }
         bool isKey = s.type == Type::KeyDown || s.type == Type::KeyUp || s.type == Type::KeyPress;
         if (isKey) {
             if (!e.contains("key") || !e["key"].is_string() ||

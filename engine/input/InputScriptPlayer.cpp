@@ -50,6 +50,13 @@ bool InputScriptPlayer::Place(size_t index, const InputScript::Step& s, Vec2& ou
 
 void InputScriptPlayer::Fire(size_t index, const InputScript::Step& s) {
     using T = InputScript::Type;
+    if (s.type == T::Text) {
+        if (Input::WriteNamedText(s.name, s.text)) return;
+        Debug::LogError("input script: event " + std::to_string(index) + ": no text field \"" + s.name +
+                        "\" on screen; event skipped");
+        m_skipped++;
+        return;
+    }
     if (s.type == T::KeyDown || s.type == T::KeyPress) Input::PostKey(s.key, true);
     if (s.type == T::KeyUp || s.type == T::KeyPress) Input::PostKey(s.key, false);
     if (s.type == T::KeyDown || s.type == T::KeyUp || s.type == T::KeyPress) return;

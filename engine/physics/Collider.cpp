@@ -9,6 +9,7 @@ namespace ih {
 
 Collider::~Collider() {
     if (m_registered) PhysicsWorld::Get().RemoveCollider(this);
+    PhysicsWorld::Get().ColliderGone(this);
     delete m_object;
     delete m_shape;
 }

@@ -75,6 +75,7 @@ private:
     bool m_shapeDirty = true;     // shape must be rebuilt before use
     bool m_objectInWorld = false; // m_object is in the Bullet world
     bool m_attachedAsTrigger = false;
+    bool m_prepared = false; // counted by the world as a collision object to make room for
     btCollisionShape* m_shape = nullptr;
     btCollisionObject* m_object = nullptr; // own object when static or a trigger
     Rigidbody* m_body = nullptr;           // the body it is attached to

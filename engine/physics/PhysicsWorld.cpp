@@ -172,23 +172,44 @@ void PhysicsWorld::FixedStep(float dt) {
 void PhysicsWorld::ReserveObject() {
     // What adding one collision object takes from Bullet: its broad-phase proxy and the two tree
     // nodes it brings (a leaf and the branch above it). Blocks freed when objects leave the world
-    // are reused anyway; this covers a working set larger than any seen before.
-    PhysicsAllocator::Reserve(sizeof(btDbvtProxy), 1);
-    PhysicsAllocator::Reserve(sizeof(btDbvtNode), 2);
-    const size_t objects = m_bodiesMade + m_collidersPrepared;
+    // are reused anyway; this covers a working set larger than any seen before. Only objects
+    // beyond the most that ever lived at once need new blocks: a scene loaded again finds those
+    // its predecessor gave back on the free lists.
+    m_objectsLive++;
+    if (m_objectsLive > m_objectsReserved) {
+        m_objectsReserved = m_objectsLive;
+        PhysicsAllocator::Reserve(sizeof(btDbvtProxy), 1);
+        PhysicsAllocator::Reserve(sizeof(btDbvtNode), 2);
+    }
     auto& all = m_world->getCollisionObjectArray();
-    if (int(objects) > all.capacity()) all.reserve(int(objects) * 2);
+    if (int(m_objectsLive) > all.capacity()) all.reserve(int(m_objectsLive) * 2);
+}
+
+void PhysicsWorld::ObjectGone() {
+    if (m_objectsLive > 0) m_objectsLive--;
 }
 
 void PhysicsWorld::BodyMade(Rigidbody* b) {
-    m_bodiesMade++;
+    m_bodiesLive++;
     // Doubling, so that a scene of many bodies does not copy the lists at every one.
-    if (m_bodiesMade > m_bodies.capacity()) m_bodies.reserve(m_bodiesMade * 2);
-    if (m_bodiesMade > m_dirtyBodies.capacity()) m_dirtyBodies.reserve(m_bodiesMade * 2);
+    if (m_bodiesLive > m_bodies.capacity()) m_bodies.reserve(m_bodiesLive * 2);
+    if (m_bodiesLive > m_dirtyBodies.capacity()) m_dirtyBodies.reserve(m_bodiesLive * 2);
     auto& moving = m_world->getNonStaticRigidBodies();
-    if (int(m_bodiesMade) > moving.capacity()) moving.reserve(int(m_bodiesMade) * 2);
+    if (int(m_bodiesLive) > moving.capacity()) moving.reserve(int(m_bodiesLive) * 2);
     b->m_triggers.reserve(4);
     ReserveObject();
+}
+
+void PhysicsWorld::BodyGone() {
+    if (m_bodiesLive > 0) m_bodiesLive--;
+    ObjectGone();
+}
+
+void PhysicsWorld::ColliderGone(Collider* c) {
+    if (!c->m_prepared) return;
+    c->m_prepared = false;
+    if (m_collidersLive > 0) m_collidersLive--;
+    ObjectGone();
 }
 
 void PhysicsWorld::RebuildShape(Collider* c, const Vec3& scale) {
@@ -202,15 +223,19 @@ void PhysicsWorld::RebuildShape(Collider* c, const Vec3& scale) {
 
 void PhysicsWorld::Prepare(Collider* c) {
     if (c->m_registered) return; // already in use: the structure pass owns it now
-    m_collidersPrepared++;
-    if (m_collidersPrepared > m_pending.capacity()) m_pending.reserve(m_collidersPrepared * 2);
+    const bool counted = c->m_prepared;
+    if (!counted) {
+        c->m_prepared = true;
+        m_collidersLive++;
+    }
+    if (m_collidersLive > m_pending.capacity()) m_pending.reserve(m_collidersLive * 2);
     if (c->m_shapeDirty || !c->m_shape) RebuildShape(c, c->transform()->lossyScale());
     if (!c->m_object) {
         c->m_object = new btCollisionObject();
         c->m_object->setUserPointer(c);
         c->m_object->setCollisionShape(c->m_shape);
     }
-    ReserveObject();
+    if (!counted) ReserveObject();
 }
 
 void PhysicsWorld::AddBody(Rigidbody* b) {

@@ -60,6 +60,9 @@ public:
     /// collision object now and makes room for it in the world, so that switching a pooled object
     /// on in play allocates nothing.
     void Prepare(Collider* c);
+    /// A body or a prepared collider is destroyed: the room kept for it serves the next one made.
+    void BodyGone();
+    void ColliderGone(Collider* c);
     void AddBody(Rigidbody* b);
     void RemoveBody(Rigidbody* b);
     void AddCollider(Collider* c);
@@ -103,6 +106,7 @@ private:
     void PlaceStatic(Collider* c);
     /// Room for one more collision object that may be in the world at the same time as all others.
     void ReserveObject();
+    void ObjectGone();
 
     btDefaultCollisionConfiguration* m_config = nullptr;
     btCollisionDispatcher* m_dispatcher = nullptr;
@@ -115,7 +119,10 @@ private:
     std::vector<Rigidbody*> m_bodies; // enabled bodies, in the order they were enabled
     std::vector<Collider*> m_pending;
     std::vector<Rigidbody*> m_dirtyBodies;
-    size_t m_bodiesMade = 0, m_collidersPrepared = 0;
+    // Bodies and prepared colliders alive now; collision objects alive now and the most that were
+    // ever alive at once (the allocator holds blocks for that many).
+    size_t m_bodiesLive = 0, m_collidersLive = 0;
+    size_t m_objectsLive = 0, m_objectsReserved = 0;
     bool m_dirty = false;
     uint64_t m_ticks = 0;
     uint64_t m_matrixRevision = 0;

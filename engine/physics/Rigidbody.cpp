@@ -37,6 +37,7 @@ Rigidbody::Rigidbody() {
 
 Rigidbody::~Rigidbody() {
     if (m_registered) PhysicsWorld::Get().RemoveBody(this);
+    PhysicsWorld::Get().BodyGone();
     delete m_body;
     delete m_compound;
 }

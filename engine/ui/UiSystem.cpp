@@ -24,12 +24,19 @@
 namespace ih {
 
 namespace {
-// Joins the loop, gives scripts their way to click widgets by name and adds the report section as
-// soon as the UI is loaded.
+// Joins the loop, gives scripts their way to click widgets and fill text fields by name and adds
+// the report section as soon as the UI is loaded.
 const bool kRegistered = [] {
     EngineLoop::AddSystem(&UiSystem::Get());
     Input::SetNamedPointResolver(
         [](std::string_view name, Vec2& p) { return EventSystem::ResolveNamedPoint(name, p); });
+    Input::SetNamedTextWriter([](std::string_view name, std::string_view text) {
+        GameObject* go = GameObject::Find(name);
+        InputField* field = go ? go->GetComponentInChildren<InputField>() : nullptr;
+        if (!field || !field->IsInteractable()) return false;
+        field->SetText(text);
+        return true;
+    });
     RunReport::SetSection("ui", [] { return UiSystem::Get().Report(); });
     return true;
 }();

@@ -18,13 +18,16 @@
 #include "game/enemies/RoadBlock.h"
 #include "game/framework/TargetData.h"
 #include "game/session/GeneralGameUIHolder.h"
+#include "game/session/PlayerSessionHandler.h"
 #include "game/session/TaskWindow.h"
 #include "game/vehicle/InputHandler.h"
 #include "game/vehicle/Player.h"
 #include "game/vehicle/PlayerHandler.h"
+#include "game/vehicle/Truck.h"
 #include "game/weapons/EntityCondition.h"
 #include "game/weapons/FirePoint.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -34,16 +37,37 @@ IH_REGISTER_COMPONENT(ChaseAutoplay);
 
 namespace {
 // Finger ids of the bot, apart from the mouse and from each other.
-constexpr int kSteerFinger = 50, kTargetFinger = 51, kBrakeFinger = 53, kBackFinger = 54;
-// Slower than this (m/s) for kStuckChecks looks in a row, without braking for a roadblock, the
-// truck is pressed against something: it backs off for kBackOffSeconds.
-constexpr float kStuckSpeed = 0.5f;
-constexpr int kStuckChecks = 4;
-constexpr float kBackOffSeconds = 1.5f;
+constexpr int kSteerFinger = 50, kTargetFinger = 51, kBrakeFinger = 53, kBackFinger = 54, kBoostFinger = 55;
+// Real seconds between two looks at the truck's progress.
+constexpr float kWatchPeriod = 0.25f;
+// Forward slower than this (m/s) the truck crawls (early in a chase steering costs more drive
+// than there is, so it rolls back): the bot holds the forward boost for kBoostSeconds.
+constexpr float kCrawlSpeed = 2.f;
+constexpr float kBoostSeconds = 0.3f;
+// Without moving on for kStuckSeconds the truck is held by something: it backs off for
+// kBackOffSeconds, then pushes off along the lane the steering picks for kPushOffSeconds.
+constexpr float kStuckSeconds = 2.5f;
+constexpr float kBackOffSeconds = 1.2f;
+constexpr float kPushOffSeconds = 0.6f;
 // Real seconds a lane the truck backed out of counts as blocked.
-constexpr float kAvoidSeconds = 4;
+constexpr float kAvoidSeconds = 6;
 // A closed roadblock this far ahead draws all the fire: nothing else opens the road.
 constexpr float kRoadBlockFocus = 120;
+// Height (m) of the rays that look along a lane, and where they start relative to the truck
+// (m along z): behind its middle, so that an obstacle beside the cab counts; a ray that starts
+// inside an obstacle does not see it.
+constexpr float kLaneRayHeight = 0.6f;
+constexpr float kLaneRayStart = -2.f;
+// A lane is looked along for at least this many seconds of driving at the truck's speed.
+constexpr float kLookAheadSeconds = 4;
+// Something in the truck's way nearer than this many seconds of driving: the bot brakes for
+// kSlowDownSeconds (the steering alone would not take it round in time).
+constexpr float kBrakeAhead = 1.2f;
+constexpr float kSlowDownSeconds = 0.25f;
+// Without moving on for this long (real seconds) backing off has not helped (the truck sits on a
+// block, its wheels off the ground): the bot gives the chase up through the menu button, which
+// keeps what the chase earned.
+constexpr float kGiveUpSeconds = 12;
 // Columns and rows of move-area points tried when looking for a lane.
 constexpr int kColumns = 8, kRows = 4;
 } // namespace
@@ -55,6 +79,7 @@ void ChaseAutoplay::VisitFields(FieldVisitor& v) {
     v.Field("obstacleMask", obstacleMask);
     v.Field("lanes", lanes);
     v.Field("lookAhead", lookAhead);
+    v.Field("laneHalfWidth", laneHalfWidth);
     v.Field("steerPeriod", steerPeriod);
     v.Field("targetPeriod", targetPeriod);
     v.Field("brakeDistance", brakeDistance);
@@ -63,18 +88,17 @@ void ChaseAutoplay::VisitFields(FieldVisitor& v) {
 void ChaseAutoplay::Start() {
     if (!RunOptions::Get().autoplay) return;
     RunReport::SetSection("autoplay", [] {
-        return nlohmann::json{{"okPresses", okPresses},
-                              {"steerTaps", steerTaps},
-                              {"targetTaps", targetTaps},
-                              {"brakeTaps", brakeTaps},
-                              {"backOffs", backOffs}};
+        return nlohmann::json{
+            {"okPresses", okPresses}, {"steerTaps", steerTaps}, {"targetTaps", targetTaps},
+            {"brakeTaps", brakeTaps}, {"backOffs", backOffs},   {"boostTaps", boostTaps},
+            {"giveUps", giveUps},     {"slowDowns", slowDowns}, {"longest_stuck_s", longestStuckSeconds}};
     });
     m_eventTargets.reserve(16);
     StartCoroutine(ConfirmWindows());
     StartCoroutine(Steer());
     StartCoroutine(PickTargets());
     StartCoroutine(HoldAtRoadBlocks());
-    StartCoroutine(BackOffWhenStuck());
+    StartCoroutine(KeepGoing());
 }
 
 Routine ChaseAutoplay::Tap(int finger, Vec2 at) {
@@ -98,16 +122,32 @@ Routine ChaseAutoplay::ConfirmWindows() {
     }
 }
 
-float ChaseAutoplay::FreestLane(const Vec3& from) const {
-    float best = from.x, bestFree = -1;
-    for (float x : lanes) {
+float ChaseAutoplay::FreeRun(float x, const Vec3& from, float reach) const {
+    // Down the middle and along both sides of the truck, low enough to meet kerb blocks: a block
+    // that only clips the truck's side can lift it off its wheels for good.
+    float free = reach;
+    for (float side : {-laneHalfWidth, 0.f, laneHalfWidth}) {
         RaycastHit hit;
-        const Vec3 origin(x, 1, from.z + 4);
-        float free = Physics::Raycast(origin, Vec3(0, 0, 1), hit, lookAhead, obstacleMask.value)
-                         ? hit.distance
-                         : lookAhead;
-        // The lane the truck just backed out of: what blocks it may sit closer than the rays start.
-        if (x == m_avoidLane && Time::realtimeSinceStartup() < m_avoidUntil) free = 0;
+        const Vec3 origin(x + side, kLaneRayHeight, from.z + kLaneRayStart);
+        if (Physics::Raycast(origin, Vec3(0, 0, 1), hit, reach, obstacleMask.value))
+            free = std::min(free, hit.distance);
+    }
+    return free;
+}
+
+float ChaseAutoplay::Reach(float speed) const {
+    return std::max(lookAhead, speed * kLookAheadSeconds);
+}
+
+float ChaseAutoplay::FreestLane(const Vec3& from, float speed) const {
+    float best = from.x, bestFree = -1;
+    const float now = Time::realtimeSinceStartup();
+    const float reach = Reach(speed);
+    for (size_t i = 0; i < lanes.size(); ++i) {
+        const float x = lanes[i];
+        float free = FreeRun(x, from, reach);
+        // The lane the truck just backed out of: what holds it may be too low or too close to see.
+        if (now < m_avoidUntil[i]) free = 0;
         // Clearly freer wins; among equals the one that needs the least steering.
         if (free > bestFree + 0.5f ||
             (std::abs(free - bestFree) <= 0.5f && std::abs(x - from.x) < std::abs(best - from.x))) {
@@ -147,7 +187,8 @@ Routine ChaseAutoplay::Steer() {
         Player* p = PlayerHandler::PlayerInstance.Get();
         InputHandler* input = inputHandler.Get();
         if (!p || !input) continue;
-        const float lane = FreestLane(p->transform()->position());
+        const Rigidbody* body = p->GetComponent<Rigidbody>();
+        const float lane = FreestLane(p->transform()->position(), body ? body->velocity().z : 0.f);
         // Already heading there: no tap needed.
         if (std::abs(input->seekPointPosition.x - lane) < 0.75f) continue;
         Vec2 at;
@@ -234,31 +275,57 @@ void ChaseAutoplay::Press(Handle<Button> button, int finger) {
     if (Vec2 at; CentreOf(button, at)) StartCoroutine(Tap(finger, at));
 }
 
-Routine ChaseAutoplay::BackOffWhenStuck() {
-    int slow = 0;
+Routine ChaseAutoplay::KeepGoing() {
     for (;;) {
-        co_await WaitForSecondsRealtime{0.5f};
+        co_await WaitForSecondsRealtime{kWatchPeriod};
         Player* p = PlayerHandler::PlayerInstance.Get();
         InputHandler* input = inputHandler.Get();
         Rigidbody* body = p ? p->GetComponent<Rigidbody>() : nullptr;
-        Vec2 at;
-        if (!body || !input || !CentreOf(input->controls.backwardBoost, at) || m_braking ||
-            Math::Magnitude(body->velocity()) >= kStuckSpeed) {
-            slow = 0;
-            continue;
+        const PlayerSessionHandler* session = PlayerSessionHandler::Live();
+        Vec2 back, forward;
+        const bool driving = body && input && session && session->sessionRunning() && !m_braking &&
+                             CentreOf(input->controls.backwardBoost, back) &&
+                             CentreOf(input->controls.forwardBoost, forward);
+        const float now = Time::realtimeSinceStartup();
+        m_watch.Sample(body ? body->position().z : 0.f, now, driving);
+        longestStuckSeconds = std::max(longestStuckSeconds, m_watch.stuckFor());
+        if (!driving) continue;
+        if (m_watch.stuckFor() >= kGiveUpSeconds) {
+            giveUps++;
+            Press(GeneralGameUIHolder::Instance()->otherUI.returnToMenuButton, kBackFinger);
+            co_await WaitForSecondsRealtime{kStuckSeconds}; // the session ends meanwhile
+        } else if (m_watch.stuckFor() >= kStuckSeconds) {
+            backOffs++;
+            // The lane it stands in is given up for a while, so the steering takes it round.
+            size_t nearest = 0;
+            for (size_t i = 1; i < lanes.size(); ++i)
+                if (std::abs(lanes[i] - body->position().x) < std::abs(lanes[nearest] - body->position().x))
+                    nearest = i;
+            m_avoidUntil[nearest] = now + kAvoidSeconds;
+            Input::PostPointerDown(kBackFinger, back);
+            co_await WaitForSecondsRealtime{kBackOffSeconds};
+            Input::PostPointerUp(kBackFinger, back);
+            if (m_braking) { // a roadblock came up meanwhile: the boost let go of the brake
+                Press(input->controls.parkingBrake, kBrakeFinger);
+                continue;
+            }
+            Input::PostPointerDown(kBoostFinger, forward);
+            co_await WaitForSecondsRealtime{kPushOffSeconds};
+            Input::PostPointerUp(kBoostFinger, forward);
+        } else if (const float vz = body->velocity().z;
+                   vz > kCrawlSpeed &&
+                   FreeRun(body->position().x, body->position(), Reach(vz)) < vz * kBrakeAhead) {
+            // Too fast to steer round what is ahead: the backward boost brakes hard.
+            slowDowns++;
+            Input::PostPointerDown(kBackFinger, back);
+            co_await WaitForSecondsRealtime{kSlowDownSeconds};
+            Input::PostPointerUp(kBackFinger, back);
+        } else if (vz < kCrawlSpeed) {
+            boostTaps++;
+            Input::PostPointerDown(kBoostFinger, forward);
+            co_await WaitForSecondsRealtime{kBoostSeconds};
+            Input::PostPointerUp(kBoostFinger, forward);
         }
-        if (++slow < kStuckChecks) continue;
-        slow = 0;
-        backOffs++;
-        // The lane it stands in is given up for a while, so the steering takes it round.
-        float nearest = lanes[0];
-        for (float x : lanes)
-            if (std::abs(x - body->position().x) < std::abs(nearest - body->position().x)) nearest = x;
-        m_avoidLane = nearest;
-        m_avoidUntil = Time::realtimeSinceStartup() + kAvoidSeconds;
-        Input::PostPointerDown(kBackFinger, at);
-        co_await WaitForSecondsRealtime{kBackOffSeconds};
-        Input::PostPointerUp(kBackFinger, at);
     }
 }
 

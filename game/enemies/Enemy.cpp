@@ -153,11 +153,9 @@ void Enemy::InjectNewTargetData(Rigidbody* targetRigidbody) {
     m_targetData->target_rigidbody = targetRigidbody;
     m_targetData->target_condition = nullptr;
     Truck* t = truck.Get();
-    if (FirePoint* fp = t ? t->firePoint.Get() : nullptr) {
+    // Static guns fire along their mounting and need no target.
+    if (FirePoint* fp = t ? t->firePoint.Get() : nullptr)
         fp->SetUpTargets(m_targetData, GameEnums::TrackingGroup::FirstTrackingGroup);
-        // Static guns fire along their mounting without one; with it their rockets lead the target.
-        fp->SetUpTargets(m_targetData, GameEnums::TrackingGroup::StaticGroup);
-    }
 }
 
 Rigidbody* Enemy::targetRigidbody() const {

@@ -35,6 +35,14 @@ void Helicopter::VisitFields(FieldVisitor& v) {
 }
 
 // Helicopters take part in the frame tick only; they have nothing to do per physics tick.
+void Helicopter::Awake() {
+    // Its own copy of the data, its target record and room for the fire point it mounts are made
+    // with the pooled helicopter, so that its first arming in play allocates nothing.
+    UseOwnData();
+    if (!m_targetData) m_targetData = std::make_shared<TargetData>();
+    transform()->ReserveChildren(transform()->childCount() + 1);
+}
+
 void Helicopter::OnEnable() {
     customUpdates().push_back(this);
 }

@@ -102,6 +102,7 @@ public:
 
     void VisitFields(FieldVisitor& v) override;
     void CustomUpdate() override;
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 

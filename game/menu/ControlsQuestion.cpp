@@ -11,7 +11,8 @@ namespace ih {
 IH_REGISTER_COMPONENT(ControlsQuestion);
 
 void ControlsQuestion::ShowHelp() {
-    if (LocalizedText* help = GetComponent<LocalizedText>()) WarningWindow::Instance()->ShowWarning(help->GetLocalizedText());
+    if (LocalizedText* help = GetComponent<LocalizedText>())
+        WarningWindow::Instance()->ShowWarning(help->GetLocalizedText());
 }
 
 // Added while enabled and taken off when disabled, so a button shown again carries one action.

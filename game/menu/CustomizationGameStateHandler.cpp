@@ -17,7 +17,9 @@ void CustomizationGameStateHandler::VisitFields(FieldVisitor& v) {
     v.Field("objectPoolersHolder", objectPoolersHolder);
 }
 
-void CustomizationGameStateHandler::OnEnable() { StartCustomization(); }
+void CustomizationGameStateHandler::OnEnable() {
+    StartCustomization();
+}
 
 void CustomizationGameStateHandler::StartCustomization() {
     PlayerHandler* players = playerHandler.Get();

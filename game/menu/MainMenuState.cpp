@@ -26,7 +26,9 @@ void SaveBeforeChase() {
         Debug::LogError("No player truck data; the menu could not save before the chase");
 }
 
-void NotYetAvailable() { WarningWindow::Instance()->ShowWarning(WarningStrings::NotImplementedFunc()); }
+void NotYetAvailable() {
+    WarningWindow::Instance()->ShowWarning(WarningStrings::NotImplementedFunc());
+}
 } // namespace
 
 MainMenuState* MainMenuState::Instance() {
@@ -34,7 +36,9 @@ MainMenuState* MainMenuState::Instance() {
     return &s;
 }
 
-std::string MainMenuState::StoreUri() { return "market://details?id=" + Application::identifier(); }
+std::string MainMenuState::StoreUri() {
+    return "market://details?id=" + Application::identifier();
+}
 
 void MainMenuState::EnterState(MenuHandler* owner) {
     MenuHandler::CountEntry("MainMenuState");
@@ -86,30 +90,40 @@ void MainMenuState::PlayGeneralGame(MenuHandler* owner) {
     owner->menu->ChangeState(ControlsTutorialState::Instance());
     owner->ShowBackButton(true);
     owner->SetBackButtonText("OK");
-    MenuHandler::Bind(owner->backButton(), {[] { SaveBeforeChase(); }, [owner] { owner->ActivateGeneralGameScene(); }});
+    MenuHandler::Bind(owner->backButton(),
+                      {[] { SaveBeforeChase(); }, [owner] { owner->ActivateGeneralGameScene(); }});
 }
 
 void MainMenuState::OpenCustomization(MenuHandler* owner) {
     owner->menu->ChangeState(CustomizationState::Instance());
 }
-void MainMenuState::OpenSettings(MenuHandler* owner) { owner->menu->ChangeState(SettingsState::Instance()); }
-void MainMenuState::OpenStatistics(MenuHandler* owner) { owner->menu->ChangeState(StatisticsState::Instance()); }
+void MainMenuState::OpenSettings(MenuHandler* owner) {
+    owner->menu->ChangeState(SettingsState::Instance());
+}
+void MainMenuState::OpenStatistics(MenuHandler* owner) {
+    owner->menu->ChangeState(StatisticsState::Instance());
+}
 void MainMenuState::OpenControlsTutorial(MenuHandler* owner) {
     owner->menu->ChangeState(ControlsTutorialState::Instance());
 }
 
-void MainMenuState::OpenFeedback(MenuHandler*) { Application::OpenURL(StoreUri()); }
+void MainMenuState::OpenFeedback(MenuHandler*) {
+    Application::OpenURL(StoreUri());
+}
 
 void MainMenuState::OpenSpecialThanks(MenuHandler* owner) {
     // An overlay, not a screen: the machine stays in the main menu, which is only exited.
     ExitState(owner);
     owner->ShowBackButton(true);
     MenuHandler::Show(owner->specialThanks.SpecialThanksWindow, true);
-    MenuHandler::Bind(owner->backButton(), {[owner] { owner->menu->ChangeState(MainMenuState::Instance()); },
-                                            [owner] { MenuHandler::Show(owner->specialThanks.SpecialThanksWindow, false); },
-                                            [owner] { owner->ShowBackButton(false); }});
+    MenuHandler::Bind(owner->backButton(),
+                      {[owner] { owner->menu->ChangeState(MainMenuState::Instance()); },
+                       [owner] { MenuHandler::Show(owner->specialThanks.SpecialThanksWindow, false); },
+                       [owner] { owner->ShowBackButton(false); }});
 }
 
-void MainMenuState::CloseGame() { Application::Quit(); }
+void MainMenuState::CloseGame() {
+    Application::Quit();
+}
 
 } // namespace ih

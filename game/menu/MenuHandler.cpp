@@ -49,14 +49,19 @@ void MenuHandler::VisitFields(FieldVisitor& v) {
     v.Field("mainMenu", mainMenu);
     v.Field("statistics", statistics);
     v.Field("settings", settings);
+    v.Field("feedBack", feedBack);
     v.Field("controlsTutorial", controlsTutorial);
     v.Field("specialThanks", specialThanks);
     v.Field("advertisementConsent", advertisementConsent);
     v.Field("BackButton", BackButton);
 }
 
-void MenuHandler::CountEntry(const char* stateName) { Entries()[stateName]++; }
-const std::map<std::string, int>& MenuHandler::entries() { return Entries(); }
+void MenuHandler::CountEntry(const char* stateName) {
+    Entries()[stateName]++;
+}
+const std::map<std::string, int>& MenuHandler::entries() {
+    return Entries();
+}
 
 void MenuHandler::OnEnable() {
     RunReport::SetSection("menu", [] {
@@ -99,7 +104,9 @@ Routine MenuHandler::WatchLoadFrames() {
     }
 }
 
-void MenuHandler::ActivateGeneralGameScene() { StartCoroutine(StartGeneralGame()); }
+void MenuHandler::ActivateGeneralGameScene() {
+    StartCoroutine(StartGeneralGame());
+}
 
 Routine MenuHandler::StartGeneralGame() {
     if (!asyncGeneralGameLoad) {
@@ -129,7 +136,9 @@ Button* MenuHandler::backButton() const {
     return go ? go->GetComponent<Button>() : nullptr;
 }
 
-void MenuHandler::ShowBackButton(bool shown) { Show(BackButton, shown); }
+void MenuHandler::ShowBackButton(bool shown) {
+    Show(BackButton, shown);
+}
 
 void MenuHandler::SetBackButtonText(const std::string& text) {
     if (GameObject* go = BackButton.Get())
@@ -139,7 +148,8 @@ void MenuHandler::SetBackButtonText(const std::string& text) {
 void MenuHandler::Bind(Button* button, std::initializer_list<std::function<void()>> actions) {
     if (!button) return;
     button->onClick.RemoveAllListeners();
-    for (const auto& a : actions) button->onClick.AddListener(a);
+    for (const auto& a : actions)
+        button->onClick.AddListener(a);
 }
 
 void MenuHandler::Clear(Button* button) {

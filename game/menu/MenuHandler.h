@@ -4,6 +4,7 @@
 #include "engine/math/MathUtil.h"
 #include "game/framework/Singleton.h"
 #include "game/framework/StateMachine.h"
+#include "game/menu/Feedback.h"
 #include "game/menu/MenuRecords.h"
 
 #include <functional>
@@ -33,6 +34,8 @@ public:
     MainMenu mainMenu;
     Statistics statistics;
     MenuSettings settings;
+    /// The feedback form (FeedbackSendState).
+    Feedback feedBack;
     ControlsTutorial controlsTutorial;
     SpecialThanks specialThanks;
     AdvertisementConsent advertisementConsent;
@@ -79,7 +82,6 @@ private:
     /// Measures the menu's frames (wall clock) from the start of the chase scene's load until Play
     /// lets it in, for the run's report.
     Routine WatchLoadFrames();
-
 };
 
 } // namespace ih

@@ -19,10 +19,18 @@ void MainMenu::VisitFields(FieldVisitor& v) {
     v.Field("QuitButton", QuitButton);
 }
 
-void Statistics::VisitFields(FieldVisitor& v) { v.Field("StatisticsWindow", StatisticsWindow); }
-void MenuSettings::VisitFields(FieldVisitor& v) { v.Field("SettingsWindow", SettingsWindow); }
-void ControlsTutorial::VisitFields(FieldVisitor& v) { v.Field("controlsTutprialWindow", controlsTutprialWindow); }
-void SpecialThanks::VisitFields(FieldVisitor& v) { v.Field("SpecialThanksWindow", SpecialThanksWindow); }
+void Statistics::VisitFields(FieldVisitor& v) {
+    v.Field("StatisticsWindow", StatisticsWindow);
+}
+void MenuSettings::VisitFields(FieldVisitor& v) {
+    v.Field("SettingsWindow", SettingsWindow);
+}
+void ControlsTutorial::VisitFields(FieldVisitor& v) {
+    v.Field("controlsTutprialWindow", controlsTutprialWindow);
+}
+void SpecialThanks::VisitFields(FieldVisitor& v) {
+    v.Field("SpecialThanksWindow", SpecialThanksWindow);
+}
 
 void AdvertisementConsent::VisitFields(FieldVisitor& v) {
     v.Field("AdvertisementConsentWindow", AdvertisementConsentWindow);

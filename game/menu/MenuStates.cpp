@@ -22,23 +22,32 @@ void WindowMenuState::ExitState(MenuHandler* owner) {
 }
 
 void WindowMenuState::UpdateState(MenuHandler*) {
-    Debug::LogError(std::string(Name()) + ".UpdateState is not implemented: the menu does not update its states");
+    Debug::LogError(std::string(Name()) +
+                    ".UpdateState is not implemented: the menu does not update its states");
 }
 
-void WindowMenuState::BackToMainMenu(MenuHandler* owner) { owner->menu->ChangeState(MainMenuState::Instance()); }
+void WindowMenuState::BackToMainMenu(MenuHandler* owner) {
+    owner->menu->ChangeState(MainMenuState::Instance());
+}
 
 SettingsState* SettingsState::Instance() {
     static SettingsState s;
     return &s;
 }
-Handle<GameObject>& SettingsState::Window(MenuHandler* owner) const { return owner->settings.SettingsWindow; }
+Handle<GameObject>& SettingsState::Window(MenuHandler* owner) const {
+    return owner->settings.SettingsWindow;
+}
 
 StatisticsState* StatisticsState::Instance() {
     static StatisticsState s;
     return &s;
 }
-Handle<GameObject>& StatisticsState::Window(MenuHandler* owner) const { return owner->statistics.StatisticsWindow; }
-void StatisticsState::Entered(MenuHandler*) { PlayerStatisticsViewer::Instance()->RefreshStatistics(); }
+Handle<GameObject>& StatisticsState::Window(MenuHandler* owner) const {
+    return owner->statistics.StatisticsWindow;
+}
+void StatisticsState::Entered(MenuHandler*) {
+    PlayerStatisticsViewer::Instance()->RefreshStatistics();
+}
 
 ControlsTutorialState* ControlsTutorialState::Instance() {
     static ControlsTutorialState s;

@@ -25,7 +25,8 @@ void WarningWindow::ShowWarning(const std::string& message) {
 
 void WarningWindow::ShowDetails(bool enabled) {
     Transform* t = transform();
-    for (int i = 0; i < t->childCount(); ++i) t->GetChild(i)->gameObject()->SetActive(enabled);
+    for (int i = 0; i < t->childCount(); ++i)
+        t->GetChild(i)->gameObject()->SetActive(enabled);
     if (!enabled)
         if (Button* ok = okButton.Get()) ok->onClick.RemoveAllListeners();
 }

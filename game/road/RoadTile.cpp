@@ -5,6 +5,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/road/PhysicalEnvironmentHolder.h"
 #include "game/road/RoadTileTransitionCapabilitiesData.h"
 
@@ -16,7 +17,16 @@ IH_REGISTER_COMPONENT(RoadTile);
 
 namespace {
 constexpr const char* kPlayerTag = "Player";
+
+// A truck's colliders sit on its body model (mounted from the shared body pool, so they carry no
+// tag of their own); the truck object that owns the rigid body is the one tagged.
+bool IsPlayer(const Collider* c) {
+    if (!c) return false;
+    if (c->gameObject()->CompareTag(kPlayerTag)) return true;
+    const Rigidbody* body = c->attachedRigidbody();
+    return body && body->gameObject()->CompareTag(kPlayerTag);
 }
+} // namespace
 
 void RoadTile::VisitFields(FieldVisitor& v) {
     v.Field("roadTileConfiguration", roadTileConfiguration);
@@ -45,11 +55,11 @@ void RoadTile::Awake() {
 }
 
 void RoadTile::OnTriggerEnter(Collider* other) {
-    if (other && other->gameObject()->CompareTag(kPlayerTag)) StartCoroutine(SwitchObjects(true));
+    if (IsPlayer(other)) StartCoroutine(SwitchObjects(true));
 }
 
 void RoadTile::OnTriggerExit(Collider* other) {
-    if (other && other->gameObject()->CompareTag(kPlayerTag)) StartCoroutine(SwitchObjects(false));
+    if (IsPlayer(other)) StartCoroutine(SwitchObjects(false));
 }
 
 Routine RoadTile::SwitchObjects(bool on) {

@@ -75,11 +75,6 @@ void Truck::SetUpTruck() {
             if (RaycastWheel* wheel = w.Get()) wheel->parentRigidbody = _rigidbody;
 }
 
-size_t Truck::usedRearWheels() const {
-    if (rearWheelsVisual.empty()) return rearWheels.size();
-    return std::min(rearWheels.size(), rearWheelsVisual.size());
-}
-
 void Truck::BuildDrivingWheels() {
     drivingWheels.clear();
     const GameEnums::DriveType drive = m_truckData->driveType;
@@ -92,11 +87,11 @@ void Truck::BuildDrivingWheels() {
         add(frontWheels, frontWheels.size());
         break;
     case GameEnums::DriveType::RearWheelDrive:
-        add(rearWheels, usedRearWheels());
+        add(rearWheels, rearWheels.size());
         break;
     case GameEnums::DriveType::AllWheelDrive:
         add(frontWheels, frontWheels.size());
-        add(rearWheels, usedRearWheels());
+        add(rearWheels, rearWheels.size());
         break;
     default:
         Debug::LogError(gameObject()->name() + ": drive type " + std::to_string(int(drive)) +
@@ -128,8 +123,7 @@ void Truck::Steering(float steeringForce) {
 void Truck::SetBoost(float force) {
     if (!_rigidbody || force == 0) return;
     for (RaycastWheel* w : drivingWheels) {
-        // A wheel switched off for lack of a model keeps its last contact; it pushes nothing.
-        if (!w->IsGrounded() || !w->enabled()) continue;
+        if (!w->IsGrounded()) continue;
         const float speed = CurrentSpeed();
         if ((force > 0 && speed < kForwardBoostLimit) || (force < 0 && speed > kBackwardBoostLimit))
             _rigidbody->AddForce(_transform->forward() * force, ForceMode::Acceleration);
@@ -169,14 +163,11 @@ void Truck::SetUpWheelsVisual(Transform* visual) {
     for (size_t i = 0; i < frontWheels.size(); ++i)
         if (RaycastWheel* w = frontWheels[i].Get())
             if (i < frontWheelsVisual.size()) w->transform()->SetPosition(frontWheelsVisual[i]->position());
-    // A wheel without a model would hold the body up where the body has no wheel.
-    for (size_t i = 0; i < rearWheels.size(); ++i) {
-        RaycastWheel* w = rearWheels[i].Get();
-        if (!w) continue;
-        const bool used = i < rearWheelsVisual.size();
-        if (used) w->transform()->SetPosition(rearWheelsVisual[i]->position());
-        w->SetEnabled(used);
-    }
+    // A rear pair without models (a four-wheeled body) stays where it is and keeps carrying and
+    // driving the truck.
+    for (size_t i = 0; i < rearWheels.size() && i < rearWheelsVisual.size(); ++i)
+        if (RaycastWheel* w = rearWheels[i].Get())
+            w->transform()->SetPosition(rearWheelsVisual[i]->position());
 }
 
 void Truck::ResetWheelsVisual() {

@@ -118,8 +118,6 @@ public:
 
 private:
     void BuildDrivingWheels();
-    /// Rear wheels the mounted body has models for (all of them before a body is mounted).
-    size_t usedRearWheels() const;
 
     std::shared_ptr<TruckData> m_truckData;
     Rigidbody* _rigidbody = nullptr;

@@ -44,6 +44,9 @@ void RocketGun::SetGunData(GameEnums::GunDataType gunDataType) {
 
 void RocketGun::SetAnglesData(std::shared_ptr<GunAnglesData> anglesData) {
     m_angles = anglesData ? std::move(anglesData) : GunCommon::DefaultAngles();
+    // A remount starts from a fresh orientation: what the gun last saw on its previous owner no
+    // longer holds (a gun that lost its target there would otherwise stay silent here).
+    targetIsVisible = true;
     if (m_head) m_head->SetLocalRotation(Quat(1, 0, 0, 0));
     if (m_headHolder) m_headHolder->SetLocalRotation(Quat(1, 0, 0, 0));
     transform()->SetLocalRotation(Math::Euler(0.f, float(m_angles->StartDirectionAngle), 0.f));
@@ -58,7 +61,9 @@ void RocketGun::Fire() {
     if (!GunCommon::ReadyToFire(m_gunData, m_targetData, m_battleType, gameObject(), m_reportedNoTarget))
         return;
     const float now = Time::time();
-    if (now >= fireTimer && targetIsVisible) {
+    // Only aiming can hide a target; a static gun fires at its rate whatever the direction.
+    const bool visible = targetIsVisible || m_battleType != GameEnums::BattleType::Tracking;
+    if (now >= fireTimer && visible) {
         fireTimer = now + m_gunData->rateofFire;
         if (!battleUnitPooler) battleUnitPooler = GunCommon::BattleUnitPool();
         for (Transform* barrel : m_barrels) {

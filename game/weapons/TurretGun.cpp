@@ -51,6 +51,9 @@ void TurretGun::SetGunData(GameEnums::GunDataType gunDataType) {
 
 void TurretGun::SetAnglesData(std::shared_ptr<GunAnglesData> anglesData) {
     m_angles = anglesData ? std::move(anglesData) : GunCommon::DefaultAngles();
+    // A remount starts from a fresh orientation: what the gun last saw on its previous owner no
+    // longer holds (a gun that lost its target there would otherwise stay silent here).
+    targetIsVisible = true;
     m_spreadReady = false;
     if (m_head) m_head->SetLocalRotation(Quat(1, 0, 0, 0));
     if (m_headHolder) m_headHolder->SetLocalRotation(Quat(1, 0, 0, 0));
@@ -66,7 +69,9 @@ void TurretGun::Fire() {
     if (!GunCommon::ReadyToFire(m_gunData, m_targetData, m_battleType, gameObject(), m_reportedNoTarget))
         return;
     const float now = Time::time();
-    if (now >= fireTimer && targetIsVisible) {
+    // Only aiming can hide a target; a static gun fires at its rate whatever the direction.
+    const bool visible = targetIsVisible || m_battleType != GameEnums::BattleType::Tracking;
+    if (now >= fireTimer && visible) {
         fireTimer = now + m_gunData->rateofFire + Random::Range(0.01f, 0.05f) - rateOfFireImprove;
         if (!battleUnitPooler) battleUnitPooler = GunCommon::BattleUnitPool();
         // A freshly mounted gun has no spread yet; without this its first volley would leave along

@@ -112,6 +112,30 @@ TEST_F(ScriptTest, ClicksOnNamedObjectsUseTheResolver) {
     EXPECT_NE(Debug::captured().back().text.find("\"Missing\""), std::string::npos);
 }
 
+TEST_F(ScriptTest, TextEventsFillNamedFieldsInTheirFrames) {
+    std::vector<std::string> written;
+    Input::SetNamedTextWriter([&](std::string_view name, std::string_view text) {
+        if (name == "Missing") return false;
+        written.push_back(std::to_string(Time::frameCount()) + " " + std::string(name) + "=" + std::string(text));
+        return true;
+    });
+    Play(R"([
+        {"frame": 2, "type": "text", "on": "MailField", "text": "player@example.com"},
+        {"frame": 2, "type": "text", "on": "ReviewField", "text": "Отлично\nВторая строка"},
+        {"frame": 4, "type": "text", "on": "Missing", "text": "x"},
+        {"frame": 5, "type": "text", "on": "MailField", "text": ""}
+    ])",
+         6);
+    Input::SetNamedTextWriter(nullptr);
+    EXPECT_EQ(written, (Lines{"2 MailField=player@example.com", "2 ReviewField=Отлично\nВторая строка",
+                              "5 MailField="}));
+    EXPECT_EQ(m_player->skipped(), 1);
+    ASSERT_FALSE(Debug::captured().empty());
+    EXPECT_NE(Debug::captured().back().text.find("no text field \"Missing\""), std::string::npos);
+    // Typing is not a pointer event: nothing was pressed.
+    EXPECT_TRUE(recorder->lines.empty());
+}
+
 TEST_F(ScriptTest, TimedEventsFallOnTheFrameTheirTimeIsReached) {
     // Headless frames are 1/30 s: 0.1 s is reached in frame 3, 0.11 s in frame 4.
     Play(R"([
@@ -161,6 +185,10 @@ TEST(InputScriptParse, BadScriptsAreRefusedWithTheirReason) {
         {R"([{"frame": 1, "type": "key"}])", "event 0: \"key\" must name a key"},
         {R"([{"frame": 1, "type": "key", "key": "Spacebar"}])", "event 0: \"key\" must name a key"},
         {R"([{"frame": 1, "type": "key", "key": "W"}, 5])", "event 1: expected an object"},
+        {R"([{"frame": 1, "type": "text", "text": "x"}])", "event 0: \"text\" needs \"on\""},
+        {R"([{"frame": 1, "type": "text", "on": "", "text": "x"}])", "event 0: \"text\" needs \"on\""},
+        {R"([{"frame": 1, "type": "text", "on": "Field"}])", "event 0: \"text\" needs \"text\""},
+        {R"([{"frame": 1, "type": "text", "on": "Field", "text": 5}])", "event 0: \"text\" needs \"text\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);

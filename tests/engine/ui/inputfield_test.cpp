@@ -64,6 +64,23 @@ TEST_F(InputFieldTest, AClickStartsEditingAndTypedTextGoesIn) {
     EXPECT_EQ(ends, std::vector<std::string>{"ривет, IronhaЖu"});
 }
 
+TEST_F(InputFieldTest, ScriptsFillAFieldByItsName) {
+    // The UI gives scripted input its way into text fields: the named object or a field under it.
+    ASSERT_TRUE(Input::WriteNamedText("Mail", "player@example.com"));
+    EXPECT_EQ(field->text, "player@example.com");
+    EXPECT_EQ(field->textComponent->text, "player@example.com");
+    ASSERT_TRUE(Input::WriteNamedText("Canvas", "Устройство"));
+    EXPECT_EQ(field->text, "Устройство");
+    EXPECT_EQ(changes, (std::vector<std::string>{"player@example.com", "Устройство"}));
+    EXPECT_FALSE(Input::WriteNamedText("Nothing", "x"));
+    field->interactable = false;
+    EXPECT_FALSE(Input::WriteNamedText("Mail", "x"));
+    field->interactable = true;
+    field->gameObject()->SetActive(false);
+    EXPECT_FALSE(Input::WriteNamedText("Mail", "x"));
+    EXPECT_EQ(field->text, "Устройство");
+}
+
 TEST_F(InputFieldTest, MultiLineFieldsTakeLineBreaksAndLimitsCountCodePoints) {
     field->lineType = InputLineType::MultiLine;
     field->characterLimit = 6;

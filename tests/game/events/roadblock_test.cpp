@@ -1,5 +1,7 @@
 #include "RoadEventWorld.h"
 
+#include "game/weapons/WeaponStats.h"
+
 #include "game/enemies/IdleState.h"
 
 #include <set>
@@ -133,6 +135,26 @@ TEST_F(RoadBlocks, AGunPointBelowFiftyStopsFiringAtOnceAndKeepsItsGun) {
     EXPECT_TRUE(InAnyGroup(*block->firePoint, other));
     EXPECT_EQ(GunOf(points[1]), hit) << "the gun stays on its point";
     EXPECT_TRUE(block->isActive());
+}
+
+// Once woken a roadblock fires its static group every frame, and each tracking gun that holds a
+// truck; one that found no truck to aim at waits for the next search instead of being told to
+// fire at nothing (which would log and build a warning in the middle of the chase).
+TEST_F(RoadBlocks, AWokenRoadBlockTellsOnlyTrackingGunsWithATruckToFire) {
+    RoadBlock* block = RoadBlockOf(FP::DM_FPType, 1000);
+    size_t tracking = 0;
+    for (auto* group :
+         {&block->firePoint->FirstTrackingGroupGuns, &block->firePoint->SecondTrackingGroupGuns})
+        tracking += group->size();
+    ASSERT_GT(tracking, 0u);
+    block->activated = true;
+    Debug::ClearCapture();
+    const uint64_t shots = WeaponStats::shots;
+    Frames(3);
+    for (const LogEntry& e : Debug::captured())
+        EXPECT_EQ(e.text.find("without a target"), std::string::npos) << e.text;
+    if (!block->firePoint->StaticGroupGuns.empty())
+        EXPECT_GT(WeaponStats::shots, shots) << "the static group fires";
 }
 
 TEST_F(RoadBlocks, ATruckInTheTriggerMakesItTargetEveryTruckWithinAHundredMetres) {

@@ -46,7 +46,8 @@ protected:
         Localization::SetUpLanguage(Lang::RU);
     }
     static void Frames(int n) {
-        for (int i = 0; i < n; ++i) EngineLoop::RunFrame(1.0 / 30.0);
+        for (int i = 0; i < n; ++i)
+            EngineLoop::RunFrame(1.0 / 30.0);
     }
     /// A save whose best session distance is `metres`, then the menu scene.
     MenuHandler* OpenMenu(int32_t bestDistance = 0) {
@@ -58,10 +59,13 @@ protected:
     }
     static State<MenuHandler>* state(MenuHandler* m) { return m->menu->currentState(); }
     static bool Shows(const Handle<GameObject>& go) { return go && go->activeInHierarchy(); }
-    static std::string BackText(MenuHandler* m) { return m->BackButton->GetComponentInChildren<Text>(true)->text; }
+    static std::string BackText(MenuHandler* m) {
+        return m->BackButton->GetComponentInChildren<Text>(true)->text;
+    }
     /// Frames until the chase's load has begun (its file is still being read then).
     static void WaitForTheLoadToBegin(MenuHandler* m) {
-        for (int i = 0; i < 60 && !m->asyncGeneralGameLoad; ++i) Frames(1);
+        for (int i = 0; i < 60 && !m->asyncGeneralGameLoad; ++i)
+            Frames(1);
         ASSERT_TRUE(m->asyncGeneralGameLoad);
     }
     /// Frames until the chase is the active scene (at most `limit`).
@@ -150,7 +154,8 @@ TEST_F(MenuFlow, EveryMainMenuButtonKeepsOneActionHoweverOftenTheMenuIsEntered) 
                           m->mainMenu.ControlsTutorialButton.Get(), m->mainMenu.SpecialThanksButton.Get()}) {
             b->Press();
             EXPECT_TRUE(Shows(m->BackButton));
-            EXPECT_EQ(m->backButton()->onClick.listenerCount(), b == m->mainMenu.SpecialThanksButton.Get() ? 3u : 1u);
+            EXPECT_EQ(m->backButton()->onClick.listenerCount(),
+                      b == m->mainMenu.SpecialThanksButton.Get() ? 3u : 1u);
             m->backButton()->Press();
             EXPECT_EQ(state(m), MainMenuState::Instance());
         }
@@ -159,8 +164,8 @@ TEST_F(MenuFlow, EveryMainMenuButtonKeepsOneActionHoweverOftenTheMenuIsEntered) 
     const MainMenu& mm = m->mainMenu;
     EXPECT_EQ(mm.PlayButton->onClick.listenerCount(), 2u) << "Play, then the advert check";
     for (Button* b : {mm.ViewStatisticsButton.Get(), mm.SettingsButton.Get(), mm.LogInButton.Get(),
-                      mm.SendFeedbackButton.Get(), mm.ControlsTutorialButton.Get(), mm.SpecialThanksButton.Get(),
-                      mm.QuitButton.Get()})
+                      mm.SendFeedbackButton.Get(), mm.ControlsTutorialButton.Get(),
+                      mm.SpecialThanksButton.Get(), mm.QuitButton.Get()})
         EXPECT_EQ(b->onClick.listenerCount(), 1u) << b->gameObject()->name();
     EXPECT_EQ(mm.CustomizeButton->onClick.listenerCount(), 1u);
     EXPECT_FALSE(Shows(m->BackButton));
@@ -196,7 +201,8 @@ TEST_F(MenuFlow, StatisticsAreReadBackFromTheSaveOnEveryEntry) {
     ASSERT_TRUE(PlayerStaticDataHandler::SaveData(*player, PlayerSessionData(1234567, 3, 60)));
     PlayerStaticRunTimeData::totalTraveledDistance = 0;
     m->mainMenu.ViewStatisticsButton->Press();
-    EXPECT_EQ(PlayerStatisticsViewer::ValueLabel(v->totalTraveledDistance)->text, "1234867 m") << "no grouping";
+    EXPECT_EQ(PlayerStatisticsViewer::ValueLabel(v->totalTraveledDistance)->text, "1234867 m")
+        << "no grouping";
     EXPECT_EQ(PlayerStatisticsViewer::ValueLabel(v->maxTraveledDistancePerSession)->text, "1234567 m");
     EXPECT_EQ(PlayerStatisticsViewer::ValueLabel(v->maxDefeatedEnemiesPerSession)->text, "3");
     // Each of the five boards has one action after two entries; unsigned in, it asks for a log-in.
@@ -208,7 +214,9 @@ TEST_F(MenuFlow, StatisticsAreReadBackFromTheSaveOnEveryEntry) {
         EXPECT_EQ(b->onClick.listenerCount(), 1u);
     }
     std::string asked;
-    MenuServiceHooks::ShowLeaderboard = [](const std::string& id) { WarningWindow::Instance()->ShowWarning(id); };
+    MenuServiceHooks::ShowLeaderboard = [](const std::string& id) {
+        WarningWindow::Instance()->ShowWarning(id);
+    };
     v->maxTraveledDistance_3Minutes->gameObject()->GetComponentInChildren<Button>(true)->Press();
     MenuServiceHooks::ShowLeaderboard = nullptr;
     EXPECT_EQ(WarningWindow::Instance()->warningText->text, "board-3min");

@@ -61,19 +61,22 @@ INSTANTIATE_TEST_SUITE_P(
                     "leaderboards.",
                     "Пожалуйста, войдите в систему с помощью кнопки ''Войти'' в главном меню, чтобы увидеть "
                     "лидеров и свою позицию в рейтингах."},
-        MessageCase{&WarningStrings::LoadGeneralGameWarning,
-                    "Please wait while the world is generated. on a recent launch of the game This may take a "
-                    "little time.",
-                    "Пожалуйста, подождите пока сгенерируется мир. при недавнем запуске игры Это может занять "
-                    "немного времени."},
-        MessageCase{&WarningStrings::ThanksForReview,
-                    "Feedback sent successfully! Thank you for your time in testing this version of the game.",
-                    "отзыв успешно отправлен! спасибо за уделенное вами время на тестирование данной версии "
-                    "игры."},
+        MessageCase{
+            &WarningStrings::LoadGeneralGameWarning,
+            "Please wait while the world is generated. on a recent launch of the game This may take a "
+            "little time.",
+            "Пожалуйста, подождите пока сгенерируется мир. при недавнем запуске игры Это может занять "
+            "немного времени."},
+        MessageCase{
+            &WarningStrings::ThanksForReview,
+            "Feedback sent successfully! Thank you for your time in testing this version of the game.",
+            "отзыв успешно отправлен! спасибо за уделенное вами время на тестирование данной версии "
+            "игры."},
         MessageCase{&WarningStrings::NotImplementedFunc,
                     "sorry, this feature is not yet available, but will appear shortly.",
                     "извините, эта функция пока недоступна, но появится в скором времени."},
-        MessageCase{&WarningStrings::DontHaveMoney, "you do not have enough money", "у вас недостаточно денег"},
+        MessageCase{&WarningStrings::DontHaveMoney, "you do not have enough money",
+                    "у вас недостаточно денег"},
         MessageCase{&WarningStrings::DontHaveExperience, "you do not have enough experience",
                     "у вас недостаточно опыта"},
         MessageCase{&WarningStrings::CanImproveTruck,
@@ -237,7 +240,8 @@ protected:
     void SetUp() override {
         for (int i = 0; i < 4; ++i)
             if (const char* v = std::getenv(kVars[i])) saved[i] = v;
-        for (const char* v : kVars) unsetenv(v);
+        for (const char* v : kVars)
+            unsetenv(v);
         s_platform = Application::preferredLocalesQuery();
         Debug::SetEchoToStderr(false);
     }
@@ -263,7 +267,8 @@ TEST_F(DeviceLanguageTest, ARussianDeviceGetsRussianOnlyFromTheFirstSceneChangeO
     GameObject* go = GameObject::Create("Localization");
     go->AddComponent<DDOL>();
     go->AddComponent<Localization>();
-    EXPECT_EQ(Localization::currentLanguage(), Lang::RU) << "Russian before the first change, whatever the device";
+    EXPECT_EQ(Localization::currentLanguage(), Lang::RU)
+        << "Russian before the first change, whatever the device";
     SceneManager::CreateEmptyScene("second");
     EXPECT_EQ(Localization::currentLanguage(), Lang::ENG);
     setenv("LANG", "ru_RU.UTF-8", 1);
@@ -282,9 +287,9 @@ TEST_F(DeviceLanguageTest, ExplicitVariablesThenThePlatformListThenLang) {
     static std::vector<std::string> s_list;
     const LocaleCase cases[] = {
         {nullptr, nullptr, {"ru_RU", "en"}, "Russian"},
-        {nullptr, nullptr, {"de_DE", "ru"}, "English"},  // the first language counts
-        {nullptr, nullptr, {"C"}, "English"},            // names no language
-        {nullptr, "ru_RU.UTF-8", {"C"}, "Russian"},      // skipped, LANG decides
+        {nullptr, nullptr, {"de_DE", "ru"}, "English"}, // the first language counts
+        {nullptr, nullptr, {"C"}, "English"},           // names no language
+        {nullptr, "ru_RU.UTF-8", {"C"}, "Russian"},     // skipped, LANG decides
         {nullptr, "ru_RU.UTF-8", {}, "Russian"},
         {"ru_RU.UTF-8", "en_US.UTF-8", {"en_US"}, "Russian"}, // LC_ALL overrides everything
         {"en_US.UTF-8", nullptr, {"ru_RU"}, "English"},

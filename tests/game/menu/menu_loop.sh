@@ -3,7 +3,8 @@
 # 1. A player's path through a script: Start -> menu -> Play -> the tutorial's OK -> chase -> the
 #    task window's OK -> return to menu -> the result's OK -> menu -> Statistics. The statistics
 #    labels must show what the save file holds.
-# 2. Fifteen minutes of the bots: scenes go Start, menu, chase, menu, chase..., at least two
+# 2. A save cut short: the menu tells the player, in the device's language, once it opens.
+# 3. Fifteen minutes of the bots: scenes go Start, menu, chase, menu, chase..., at least two
 #    sessions end, nothing is logged as an error, and the save's totals are the sums of the
 #    sessions the report lists.
 set -euo pipefail
@@ -36,6 +37,15 @@ best="$(saved maxTraveledDistancePerSession)"
 [ "$(label totalTraveledDistance)" = "$(saved totalTraveledDistance) m" ] || fail "total distance differs from the save"
 [ "$(label totalTraveledTime)" = "$(saved totalTraveledTime) sec" ] || fail "total time differs from the save"
 [ "$(json "print(r['log']['error'])")" = 0 ] || fail "errors logged in the scripted loop"
+
+head -c 100 "$out/data/player.data" > "$out/cut" && mv "$out/cut" "$out/data/player.data"
+rm -f "$out/data/player.data".*
+LANG=en_US.UTF-8 "$game" --headless --seconds 3 --data-dir "$out/data" --report "$out/r.json" --log "$out/log.txt" \
+    || fail "the run with a damaged save failed"
+json "
+m = [t['text'] for t in r['ui']['texts'] if t['path'] == 'WarningWindow/Message']
+assert m and 'damaged' in m[0], m
+" || fail "the menu did not tell the player about the damaged save in English"
 
 rm -rf "$out/data"
 "$game" --headless --autoplay --seed 7 --seconds 900 --data-dir "$out/data" --report "$out/r.json" \

@@ -36,10 +36,12 @@ TEST_F(TruckTest, BoostActsOncePerGroundedDrivenWheelWithinItsSpeedLimits) {
     Truck* awd = MakeTruck(DataFor(Model::APACH, FirePointType::D_FPType), Vec3(10, 0.3f, 0));
     ASSERT_TRUE(rwd && awd);
     Ticks(100); // settles on its wheels
-    ASSERT_EQ(rwd->drivingWheels.size(), 2u);
-    ASSERT_EQ(awd->drivingWheels.size(), 4u);
-    // One rear wheel of the rear-wheel-drive truck loses the ground.
-    Wheel(rwd->rearWheels, 0)->interactibleWith.value = 0;
+    // The four-wheeled body leaves the base's second rear pair without models; it drives all the same.
+    ASSERT_EQ(rwd->drivingWheels.size(), 4u);
+    ASSERT_EQ(awd->drivingWheels.size(), 6u);
+    // Three rear wheels of the rear-wheel-drive truck lose the ground.
+    for (size_t i : {0u, 2u, 3u})
+        Wheel(rwd->rearWheels, i)->interactibleWith.value = 0;
     Ticks(1);
     ASSERT_FALSE(Wheel(rwd->rearWheels, 0)->IsGrounded());
     ASSERT_TRUE(Wheel(rwd->rearWheels, 1)->IsGrounded());
@@ -53,8 +55,8 @@ TEST_F(TruckTest, BoostActsOncePerGroundedDrivenWheelWithinItsSpeedLimits) {
         {rwd, 25, 0, 25}, // one grounded driven wheel: one share
         {rwd, 25, 89.9f, 25}, {rwd, 25, 90, 0},   {rwd, 25, 130, 0},   {rwd, -10, -19.9f, -10},
         {rwd, -10, -20, 0},   {rwd, -10, -40, 0}, {rwd, -10, 50, -10}, {rwd, 0, 0, 0},
-        {awd, 0, 30, 0},      {awd, 25, 40, 100}, // four grounded driven wheels: four shares
-        {awd, 25, -150, 100}, // toward -z the speed reads negative, so the forward boost keeps acting
+        {awd, 0, 30, 0},      {awd, 25, 40, 150}, // six grounded driven wheels: six shares
+        {awd, 25, -150, 150}, // toward -z the speed reads negative, so the forward boost keeps acting
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.force << " at " << c.speedKmh << " km/h");
@@ -116,8 +118,8 @@ TEST_F(TruckTest, DriveTypeChoosesTheDrivenWheels) {
         Model model;
         DriveType drive;
         size_t driven;
-    } cases[] = {{Model::APACH, DriveType::FrontWheelDrive, 2}, {Model::APACH, DriveType::RearWheelDrive, 2},
-                 {Model::APACH, DriveType::AllWheelDrive, 4},   {Model::GMC, DriveType::RearWheelDrive, 4},
+    } cases[] = {{Model::APACH, DriveType::FrontWheelDrive, 2}, {Model::APACH, DriveType::RearWheelDrive, 4},
+                 {Model::APACH, DriveType::AllWheelDrive, 6},   {Model::GMC, DriveType::RearWheelDrive, 4},
                  {Model::GMC, DriveType::AllWheelDrive, 6},     {Model::GMC, DriveType::FrontWheelDrive, 2}};
     float x = 0;
     for (const Case& c : cases) {
@@ -196,9 +198,9 @@ TEST_F(TruckTest, WheelModelsFollowTheBodysChildCount) {
         }
         ExpectNear(Wheel(truck->frontWheels, 1)->transform()->position(),
                    visual->transform()->GetChild(1)->position(), 1e-5f);
-        // A rear pair without models is switched off rather than left holding the body up.
+        // A rear pair without models stays on where it was, carrying and driving the truck.
         for (size_t i = 0; i < truck->rearWheels.size(); ++i)
-            EXPECT_EQ(Wheel(truck->rearWheels, i)->enabled(), i < c.rear);
+            EXPECT_TRUE(Wheel(truck->rearWheels, i)->enabled());
         visual->transform()->SetParent(nullptr);
     }
 }

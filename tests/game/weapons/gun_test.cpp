@@ -203,6 +203,50 @@ TEST_F(GunTest, AStaticGunFiresAlongItsMountingWithoutATarget) {
     EXPECT_TRUE(Debug::captured().empty()) << "a static gun needs no target to be told about";
 }
 
+// A gun that lost sight of its target on one owner comes back out of the guns pool and is mounted
+// again the way a fire point mounts it (battle type, then angle limits), without a new record.
+TEST_F(GunTest, RemountedGunThatLostItsTargetFiresAgain) {
+    for (GameEnums::BattleType remountAs : {GameEnums::BattleType::Static, GameEnums::BattleType::Tracking}) {
+        WeaponStats::shots = 0;
+        TurretGun* gun = MakeTurret();
+        auto record = Record(TargetAt(70));
+        gun->SetTargetData(record);
+        for (int i = 0; i < 3; ++i) {
+            gun->Fire();
+            Frames(1);
+        }
+        ASSERT_FALSE(gun->targetIsVisible);
+        record->target_rigidbody = TargetAt(0)->GetComponent<Rigidbody>();
+        gun->SetBattleType(remountAs);
+        gun->SetAnglesData(nullptr);
+        gun->fireTimer = 0;
+        const uint64_t before = WeaponStats::shots;
+        gun->Fire();
+        EXPECT_EQ(WeaponStats::shots, before + 1) << "first Fire after a remount as " << int(remountAs);
+        if (remountAs != GameEnums::BattleType::Static) continue;
+        for (int i = 0; i < 60; ++i) { // 2 s at a pause of about 0.5 s
+            Frames(1);
+            gun->Fire();
+        }
+        EXPECT_GE(WeaponStats::shots, before + 4);
+    }
+}
+
+TEST_F(GunTest, StaticGunFiresEvenAfterItsLastAimHidTheTarget) {
+    TurretGun* gun = MakeTurret();
+    gun->SetTargetData(Record(TargetAt(70)));
+    for (int i = 0; i < 3; ++i) {
+        gun->Fire();
+        Frames(1);
+    }
+    ASSERT_FALSE(gun->targetIsVisible);
+    gun->SetBattleType(GameEnums::BattleType::Static); // no remount: the battle type alone changes
+    gun->fireTimer = 0;
+    const uint64_t before = WeaponStats::shots;
+    gun->Fire();
+    EXPECT_EQ(WeaponStats::shots, before + 1);
+}
+
 TEST_F(GunTest, RealGunDataComesFromTheReturnerByCodeName) {
     WakeReturners();
     TurretGun* gun = MakeTurret();

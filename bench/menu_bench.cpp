@@ -1,0 +1,98 @@
+// The menu while the chase scene loads behind it: the MainMenuWithCustomization scene headless from
+// its first frame, the chase's file read on a worker thread from half a second on. One iteration is
+// one EngineLoop::RunFrame of the menu; the figures to read are the longest menu frame (wall clock;
+// the target is under 50 ms) and, after the last iteration, the frame that lets the chase in
+// (activation_ms: building the chase scene on the main thread).
+#include "engine/core/Application.h"
+#include "engine/core/AssetDatabase.h"
+#include "engine/core/Debug.h"
+#include "engine/core/EngineLoop.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Settings.h"
+#include "engine/platform/HeadlessPlatform.h"
+#include "game/menu/MenuHandler.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+namespace ih {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kFrame = 1.0 / 30.0;
+// Two seconds of menu: the load starts at 0.5 s and its file is in well before the end.
+constexpr int kMenuFrames = 60;
+
+fs::path FindRoot() {
+    std::error_code ec;
+    for (fs::path p = fs::current_path(ec); !p.empty(); p = p.parent_path()) {
+        if (fs::exists(p / "assets" / "project.json", ec)) return p;
+        if (p == p.parent_path()) break;
+    }
+    return {};
+}
+
+double MsSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void BM_MenuFrameWhileTheChaseLoads(benchmark::State& state) {
+    const fs::path root = FindRoot();
+    if (root.empty()) {
+        state.SkipWithError("run from the repository: no assets/project.json above the working directory");
+        return;
+    }
+    const fs::path data = fs::temp_directory_path() / "ih-menu-bench";
+    std::error_code ec;
+    fs::remove_all(data, ec);
+    Debug::SetEchoToStderr(false);
+    Debug::SetCaptureEnabled(false);
+    Application::SetAssetsPath((root / "assets").string());
+    AssetDatabase::SetRoot((root / "assets").string());
+    Settings::Load((root / "config" / "settings.json").string());
+    Application::SetPersistentDataPath(data.string());
+    Application::SetHeadless(true);
+    LayerMask::LoadNames((root / "assets" / "project.json").string());
+    Random::InitState(7);
+    HeadlessPlatform platform;
+    std::string error;
+    platform.Open(error);
+
+    if (!SceneManager::LoadSceneNow("MainMenuWithCustomization")) {
+        state.SkipWithError("the menu scene did not load");
+    } else {
+        double longest = 0;
+        for (auto _ : state) {
+            const auto t0 = std::chrono::steady_clock::now();
+            EngineLoop::RunFrame(kFrame);
+            longest = std::max(longest, MsSince(t0));
+        }
+        MenuHandler* menu = MenuHandler::Instance();
+        const bool read = menu->asyncGeneralGameLoad && menu->asyncGeneralGameLoad->progress() >= 0.9f;
+        double activation = 0;
+        if (read) {
+            menu->asyncGeneralGameLoad->SetAllowSceneActivation(true);
+            const auto t0 = std::chrono::steady_clock::now();
+            EngineLoop::RunFrame(kFrame);
+            activation = MsSince(t0);
+        }
+        state.counters["longest_frame_ms"] = longest;
+        state.counters["activation_frame_ms"] = activation;
+        state.counters["chase_active"] = SceneManager::activeScene()->name() == "GeneralGameState" ? 1 : 0;
+    }
+    EngineLoop::Shutdown();
+    platform.Close();
+    Debug::SetEchoToStderr(true);
+    fs::remove_all(data, ec);
+}
+BENCHMARK(BM_MenuFrameWhileTheChaseLoads)->Iterations(kMenuFrames)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace ih

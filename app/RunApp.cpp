@@ -134,8 +134,10 @@ int RunApp(const AppOptions& o) {
     if (scene.empty()) {
         std::string err;
         auto project = AssetDatabase::ReadJson(assets + "/project.json", &err);
-        scene = project && project->contains("startScene") ? (*project)["startScene"].get<std::string>()
-                                                           : "Start";
+        if (project && project->is_object())
+            if (auto it = project->find("startScene"); it != project->end() && it->is_string())
+                scene = it->get<std::string>();
+        if (scene.empty()) scene = "Start";
     }
     // The scenes in the order they became active (the report's "scenes").
     std::vector<std::string> sceneNames;

@@ -13,7 +13,7 @@ namespace ih {
 IH_REGISTER_COMPONENT(PlayerHandler);
 
 void PlayerHandler::VisitFields(FieldVisitor& v) {
-    v.Field("playerTemplate", playerTemplate);
+    v.Required("playerTemplate", playerTemplate);
     v.Field("cameraTemplate", cameraTemplate);
     v.Field("seekPoint", seekPoint);
     v.Field("targetPoint", targetPoint);

@@ -140,7 +140,7 @@ TEST_P(SteadyChase, AMinuteOfPlayAfterTheWarmUpAllocatesNothing) {
     EXPECT_EQ(Debug::count(LogLevel::Error) - errorsBefore, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, SteadyChase, ::testing::Values(7u, 1234u));
+INSTANTIATE_TEST_SUITE_P(Seeds, SteadyChase, ::testing::Values(7u, 1234u, 3u, 5u, 11u, 21u, 42u));
 
 } // namespace
 } // namespace ih::test

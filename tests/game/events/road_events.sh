@@ -7,7 +7,8 @@ game="$1"
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 fail() { echo "$1"; [ -f "$out/r.json" ] && cat "$out/r.json"; [ -f "$out/log.txt" ] && tail -20 "$out/log.txt"; exit 1; }
-"$game" --headless --seed 7 --scene GeneralGameState --autoplay --seconds 600 --report "$out/r.json" \
+# The report's events are the last session's: seed 8 keeps one chase going the whole ten minutes.
+"$game" --headless --seed 8 --scene GeneralGameState --autoplay --seconds 600 --report "$out/r.json" \
     --data-dir "$out/data" --log "$out/log.txt" || fail "the run failed"
 # The report is indented JSON: the session's "events" object, one kind per line.
 events="$(sed -n '/^    "events": {/,/^    }/p' "$out/r.json" | sed -n 's/^ *"\([A-Za-z]*\)": \([0-9]*\),\{0,1\}$/\1 \2/p')"

@@ -9,7 +9,7 @@
 #include "game/vehicle/Truck.h"
 #include "game/vehicle/TruckData.h"
 #include "game/weapons/FirePoint.h"
-#include "game/weapons/WeaponStats.h"
+#include "game/framework/RunStatistics.h"
 
 #include <nlohmann/json.hpp>
 
@@ -35,8 +35,8 @@ nlohmann::json PlayerTruck() {
     return {{"truckType", std::string(EnumToName(data.truckType))},
             {"firePointType", std::string(EnumToName(data.firePointType))},
             {"guns", guns},
-            {"shots", WeaponStats::shots},
-            {"hits", WeaponStats::hits}};
+            {"shots", RunStatistics::guns.shots},
+            {"hits", RunStatistics::guns.hits}};
 }
 
 [[maybe_unused]] const bool kRegistered = (RunReport::SetSection("player_truck", &PlayerTruck), true);

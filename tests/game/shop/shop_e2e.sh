@@ -17,8 +17,10 @@ price() { json assets/data/shop/ShopCoinCosts.json "[i['cost'] for g in d['items
 
 "$tools" save set --data-dir "$data" coins=100000 experience=9000 maxTraveledDistancePerSession=500 > /dev/null
 
+# A data folder without a consent answer asks for one first.
 cat > "$out/visit.json" <<'JSON'
-[{"time": 1.5, "type": "click", "on": "CustomizeButton"},
+[{"time": 1.2, "type": "click", "on": "AgreeButton"},
+ {"time": 1.5, "type": "click", "on": "CustomizeButton"},
  {"time": 2.0, "type": "click", "on": "OkButton"},
  {"time": 2.5, "type": "click", "on": "TrucksSectionButton"},
  {"time": 3.0, "type": "click", "on": "ChangeTruckButton"},

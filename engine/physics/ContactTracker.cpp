@@ -24,10 +24,13 @@ ContactTracker::ContactTracker() {
     m_prev.reserve(1024);
     m_next.reserve(1024);
     m_queue.reserve(256);
+    m_match.reserve(1024);
+    m_fresh.reserve(1024);
 }
 
 void ContactTracker::Collect(btCollisionDispatcher* d) {
     m_now.clear();
+    m_nowIndex.Clear();
     const int manifolds = d->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = d->getManifoldByIndexInternal(i);
@@ -56,41 +59,51 @@ void ContactTracker::Collect(btCollisionDispatcher* d) {
                 std::swap(p.pointOnA, p.pointOnB);
                 p.normalOnB = -p.normalOnB;
             }
-            Pair* last = m_now.empty() ? nullptr : &m_now.back();
-            if (last && last->ka == p.ka && last->kb == p.kb) {
-                if (p.distance < last->distance) *last = p;
-            } else {
+            const int seen = m_nowIndex.Find(p.ka, p.kb);
+            if (seen < 0) {
+                m_nowIndex.Insert(p.ka, p.kb, int(m_now.size()));
                 m_now.push_back(p);
+            } else if (p.distance < m_now[size_t(seen)].distance) {
+                m_now[size_t(seen)] = p; // keep the deepest point of each pair
             }
         }
     }
-    std::sort(m_now.begin(), m_now.end(), [](const Pair& x, const Pair& y) {
-        return KeyLess(x.ka, x.kb, y.ka, y.kb) || (x.ka == y.ka && x.kb == y.kb && x.distance < y.distance);
+
+    // Last step's pairs are in key order, and most of them are still touching: each found pair is
+    // matched to its old place, and only the new ones need sorting before the two lists are merged
+    // (in key order, as events have always gone out).
+    m_prevIndex.Clear();
+    for (size_t i = 0; i < m_prev.size(); ++i) m_prevIndex.Insert(m_prev[i].ka, m_prev[i].kb, int(i));
+    m_match.assign(m_prev.size(), -1);
+    m_fresh.clear();
+    for (size_t j = 0; j < m_now.size(); ++j) {
+        const int i = m_prevIndex.Find(m_now[j].ka, m_now[j].kb);
+        if (i >= 0) m_match[size_t(i)] = int(j);
+        else m_fresh.push_back(int(j));
+    }
+    std::sort(m_fresh.begin(), m_fresh.end(), [this](int x, int y) {
+        const Pair& px = m_now[size_t(x)];
+        const Pair& py = m_now[size_t(y)];
+        return KeyLess(px.ka, px.kb, py.ka, py.kb);
     });
-    // Keep the deepest entry of each pair.
-    m_now.erase(std::unique(m_now.begin(), m_now.end(),
-                            [](const Pair& x, const Pair& y) { return x.ka == y.ka && x.kb == y.kb; }),
-                m_now.end());
 
     m_next.clear();
-    size_t i = 0, j = 0;
-    while (i < m_prev.size() || j < m_now.size()) {
-        bool takePrev = j == m_now.size() ||
-                        (i < m_prev.size() && KeyLess(m_prev[i].ka, m_prev[i].kb, m_now[j].ka, m_now[j].kb));
-        bool takeNow = i == m_prev.size() ||
-                       (j < m_now.size() && KeyLess(m_now[j].ka, m_now[j].kb, m_prev[i].ka, m_prev[i].kb));
+    size_t i = 0, f = 0;
+    while (i < m_prev.size() || f < m_fresh.size()) {
+        const bool takePrev =
+            f == m_fresh.size() ||
+            (i < m_prev.size() && KeyLess(m_prev[i].ka, m_prev[i].kb, m_now[size_t(m_fresh[f])].ka,
+                                          m_now[size_t(m_fresh[f])].kb));
         if (takePrev) {
-            const Pair& p = m_prev[i++];
-            Queue(p.trigger ? Kind::TriggerExit : Kind::CollisionExit, p, false);
-        } else if (takeNow) {
-            const Pair& p = m_now[j++];
+            const int j = m_match[i];
+            if (j < 0) Queue(m_prev[i].trigger ? Kind::TriggerExit : Kind::CollisionExit, m_prev[i], false);
+            else m_next.push_back(m_now[size_t(j)]);
+            ++i;
+        } else {
+            const Pair& p = m_now[size_t(m_fresh[f++])];
             if (p.distance > (p.trigger ? kTriggerBegin : kContactBegin)) continue; // not touching yet
             m_next.push_back(p);
             Queue(p.trigger ? Kind::TriggerEnter : Kind::CollisionEnter, p, true);
-        } else {
-            m_next.push_back(m_now[j]);
-            ++i;
-            ++j;
         }
     }
     m_prev.swap(m_next);

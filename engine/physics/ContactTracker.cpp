@@ -11,6 +11,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace ih {
 namespace {
@@ -29,8 +30,15 @@ ContactTracker::ContactTracker() {
 }
 
 void ContactTracker::Collect(btCollisionDispatcher* d) {
+    // Last step's pairs go into the table first, marked by their place in m_prev (as -2 - index);
+    // a found pair then learns in the same look-up whether it was touching before. Only the new
+    // ones need sorting before the two lists are merged in key order, as events have always gone
+    // out.
     m_now.clear();
-    m_nowIndex.Clear();
+    m_index.Clear();
+    for (size_t i = 0; i < m_prev.size(); ++i) m_index.Insert(m_prev[i].ka, m_prev[i].kb, -2 - int(i));
+    m_match.assign(m_prev.size(), -1);
+    m_fresh.clear();
     const int manifolds = d->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = d->getManifoldByIndexInternal(i);
@@ -44,42 +52,36 @@ void ContactTracker::Collect(btCollisionDispatcher* d) {
             Collider* a = PhysicsWorld::ColliderOf(o0, pt.m_index0);
             Collider* b = PhysicsWorld::ColliderOf(o1, pt.m_index1);
             if (!a || !b || a == b) continue;
-            Pair p{a->instanceId(),
-                   b->instanceId(),
-                   a,
-                   b,
-                   trigger,
-                   pt.getDistance(),
-                   FromBt(pt.getPositionWorldOnA()),
-                   FromBt(pt.getPositionWorldOnB()),
-                   FromBt(pt.m_normalWorldOnB)};
-            if (p.ka > p.kb) {
-                std::swap(p.ka, p.kb);
-                std::swap(p.a, p.b);
-                std::swap(p.pointOnA, p.pointOnB);
-                p.normalOnB = -p.normalOnB;
+            const bool swapped = a->instanceId() > b->instanceId();
+            const uint64_t ka = swapped ? b->instanceId() : a->instanceId();
+            const uint64_t kb = swapped ? a->instanceId() : b->instanceId();
+            const float distance = pt.getDistance();
+            // The points of one pair mostly come one after another: no look-up for those.
+            Pair* target = nullptr;
+            if (!m_now.empty() && m_now.back().ka == ka && m_now.back().kb == kb) {
+                target = &m_now.back();
+            } else if (int* slot = m_index.Find(ka, kb); slot && *slot >= 0) {
+                target = &m_now[size_t(*slot)];
+            } else {
+                const int at = int(m_now.size());
+                if (slot) m_match[size_t(-2 - *slot)] = at, *slot = at;
+                else m_index.Insert(ka, kb, at), m_fresh.push_back(at);
+                m_now.push_back(Pair{});
+                target = &m_now.back();
+                target->distance = std::numeric_limits<float>::infinity();
             }
-            const int seen = m_nowIndex.Find(p.ka, p.kb);
-            if (seen < 0) {
-                m_nowIndex.Insert(p.ka, p.kb, int(m_now.size()));
-                m_now.push_back(p);
-            } else if (p.distance < m_now[size_t(seen)].distance) {
-                m_now[size_t(seen)] = p; // keep the deepest point of each pair
-            }
+            if (!(distance < target->distance)) continue; // keep the deepest point of each pair
+            Pair& p = *target;
+            p.ka = ka;
+            p.kb = kb;
+            p.a = swapped ? b : a;
+            p.b = swapped ? a : b;
+            p.trigger = trigger;
+            p.distance = distance;
+            p.pointOnA = FromBt(swapped ? pt.getPositionWorldOnB() : pt.getPositionWorldOnA());
+            p.pointOnB = FromBt(swapped ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB());
+            p.normalOnB = swapped ? -FromBt(pt.m_normalWorldOnB) : FromBt(pt.m_normalWorldOnB);
         }
-    }
-
-    // Last step's pairs are in key order, and most of them are still touching: each found pair is
-    // matched to its old place, and only the new ones need sorting before the two lists are merged
-    // (in key order, as events have always gone out).
-    m_prevIndex.Clear();
-    for (size_t i = 0; i < m_prev.size(); ++i) m_prevIndex.Insert(m_prev[i].ka, m_prev[i].kb, int(i));
-    m_match.assign(m_prev.size(), -1);
-    m_fresh.clear();
-    for (size_t j = 0; j < m_now.size(); ++j) {
-        const int i = m_prevIndex.Find(m_now[j].ka, m_now[j].kb);
-        if (i >= 0) m_match[size_t(i)] = int(j);
-        else m_fresh.push_back(int(j));
     }
     std::sort(m_fresh.begin(), m_fresh.end(), [this](int x, int y) {
         const Pair& px = m_now[size_t(x)];

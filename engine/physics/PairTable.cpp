@@ -17,19 +17,6 @@ void PairTable::Clear() {
     }
 }
 
-size_t PairTable::Home(uint64_t a, uint64_t b) const {
-    uint64_t h = a * 0x9E3779B97F4A7C15ull ^ (b + 0x632BE59BD9B4E019ull) * 0xC2B2AE3D27D4EB4Full;
-    return size_t(h ^ (h >> 29)) & m_mask;
-}
-
-int PairTable::Find(uint64_t a, uint64_t b) const {
-    for (size_t i = Home(a, b);; i = (i + 1) & m_mask) {
-        const Slot& s = m_slots[i];
-        if (s.stamp != m_stamp) return -1;
-        if (s.a == a && s.b == b) return s.value;
-    }
-}
-
 void PairTable::Insert(uint64_t a, uint64_t b, int value) {
     if ((m_count + 1) * 2 > m_slots.size()) Grow();
     size_t i = Home(a, b);

@@ -11,30 +11,6 @@ namespace ih {
 
 IH_REGISTER_COMPONENT(Canvas);
 
-bool EnumNames<CanvasRenderMode>::FromName(std::string_view n, CanvasRenderMode& m) {
-    if (n == "ScreenSpace")
-        m = CanvasRenderMode::ScreenSpace;
-    else if (n == "WorldSpace")
-        m = CanvasRenderMode::WorldSpace;
-    else
-        return false;
-    return true;
-}
-
-const char* EnumNames<CanvasScaleMode>::ToName(CanvasScaleMode m) {
-    return m == CanvasScaleMode::ConstantPixelSize ? "ConstantPixelSize" : "ScaleWithScreenSize";
-}
-
-bool EnumNames<CanvasScaleMode>::FromName(std::string_view n, CanvasScaleMode& m) {
-    if (n == "ScaleWithScreenSize")
-        m = CanvasScaleMode::ScaleWithScreenSize;
-    else if (n == "ConstantPixelSize")
-        m = CanvasScaleMode::ConstantPixelSize;
-    else
-        return false;
-    return true;
-}
-
 void Canvas::VisitFields(FieldVisitor& v) {
     v.Field("renderMode", renderMode);
     v.Field("sortingOrder", sortingOrder);

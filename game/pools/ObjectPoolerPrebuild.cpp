@@ -47,6 +47,8 @@ bool ObjectPoolerBase::Prebuild(Scene* scene, std::chrono::steady_clock::time_po
         m_prebuilt.objects.resize(pools.size());
         m_prebuilt.active.resize(pools.size());
     }
+    // At least one object per call, so that a build always gets on.
+    bool built = false;
     Lifecycle::SuspendCallbacks();
     while (m_prebuilt.pool < pools.size()) {
         const Pool& pool = pools[m_prebuilt.pool];
@@ -54,21 +56,21 @@ bool ObjectPoolerBase::Prebuild(Scene* scene, std::chrono::steady_clock::time_po
         auto& active = m_prebuilt.active[m_prebuilt.pool];
         const int want = ClonesOf(pool);
         const Template* t = want > 0 ? AssetDatabase::FindTemplate(pool.prefab.name) : nullptr;
-        if (list.empty()) {
+        if (t && list.empty()) {
             list.reserve(size_t(want));
             active.reserve(size_t(want));
         }
         while (t && int(list.size()) < want) {
+            if (built && std::chrono::steady_clock::now() >= deadline) {
+                Lifecycle::ResumeCallbacks();
+                return false;
+            }
             GameObject* go = BuildAsleep(*t, parent->transform(), scene);
             if (!go) break;
+            built = true;
             active.push_back(go->activeSelf());
             go->SetActive(false);
             list.push_back(go);
-            if (std::chrono::steady_clock::now() >= deadline) break;
-        }
-        if (t && int(list.size()) < want && std::chrono::steady_clock::now() >= deadline) {
-            Lifecycle::ResumeCallbacks();
-            return false;
         }
         m_prebuilt.pool++;
     }

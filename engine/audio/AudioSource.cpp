@@ -21,6 +21,11 @@ void AudioSource::VisitFields(FieldVisitor& v) {
     v.Field("spatial", spatial);
     v.Field("minDistance", minDistance);
     v.Field("maxDistance", maxDistance);
+    v.Field("group", group);
+}
+
+void AudioSource::Awake() {
+    clipAsset();
 }
 
 void AudioSource::OnEnable() {

@@ -31,8 +31,13 @@ public:
     bool spatial = false;
     float minDistance = 1;   ///< metres
     float maxDistance = 500; ///< metres
+    /// Volume group: "effects" or "music" (any other name plays as an effect).
+    std::string group = "effects";
 
     void VisitFields(FieldVisitor& v) override;
+    /// Loads `clip` now: sources are made when their scene starts or their template is cloned
+    /// into a pool, and a clip loaded on first play would allocate in the middle of play.
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 

@@ -4,7 +4,10 @@
 // figure to read is the median thread CPU time per frame, since a few frames that spawn road
 // pieces or enemies would pull a mean up. The second case adds the two road events that shoot: a
 // helicopter flying with the player and a woken roadblock ahead of him, both kept up for the whole
-// measurement.
+// measurement. The scale sweep runs that second case with 1, 3, 10 and 30 enemies (the spawner's
+// limit and the pools of everything an enemy takes raised for it) and prints one "scale enemies N"
+// row per count with the cost each added enemy brings.
+#include "bench/ScaleRows.h"
 #include "engine/core/Application.h"
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/Debug.h"
@@ -24,6 +27,7 @@
 #include "game/enemies/RoadBlock.h"
 #include "game/enemies/RoadBlockData.h"
 #include "game/framework/TargetData.h"
+#include "game/pools/ObjectPoolerBase.h"
 #include "game/pools/ObjectPoolersHolder.h"
 #include "game/session/ChaseGameStateHandler.h"
 #include "game/vehicle/Player.h"
@@ -98,10 +102,10 @@ void Invincible(Truck* truck) {
     if (EntityCondition* c = truck ? truck->trucksCondition.Get() : nullptr) c->invincible = true;
 }
 
-// Launches one enemy when fewer than three are listed, and keeps every truck whole so that the
+// Launches one enemy when fewer than `wanted` are listed, and keeps every truck whole so that the
 // frame measured stays the busy one (damage is still dealt and ignored; no game over ends it).
-void TopUpEnemies(EnemyHandler& handler) {
-    if (handler.CurrentSessionEnemiesCount() < kEnemies) handler.SpawnRandomEnemy();
+void TopUpEnemies(EnemyHandler& handler, int wanted = kEnemies) {
+    if (handler.CurrentSessionEnemiesCount() < wanted) handler.SpawnRandomEnemy();
     for (const Handle<Enemy>& e : handler.CurrentSessionEnemies())
         if (Enemy* enemy = e.Get()) Invincible(enemy->truck.Get());
     if (Player* player = PlayerHandler::PlayerInstance.Get()) Invincible(player->truck.Get());
@@ -165,12 +169,27 @@ void KeepEventsUp(ShootingEvents& events) {
                 if (auto* c = location->GetComponent<EntityCondition>()) c->invincible = true;
 }
 
-void BM_ChaseFrame(benchmark::State& state) {
-    const bool withEvents = state.range(0) != 0;
+// Every pool an enemy takes from (its truck, body, fire point, guns, and the projectiles and
+// effects they make) at least `perPool` objects, so that thirty enemies can be out at once. The
+// poolers are shared assets, so this reaches the scene loaded next; it only ever raises sizes.
+void RaiseEnemyPools(int perPool) {
+    const char* names[] = {"EnemyPooler", "TrucksPooler", "TrucksFirePointPooler", "GunsPooler",
+                           "BattleUnitPooler", "EffectPooler"};
+    for (const char* name : names)
+        if (auto pooler = AssetDatabase::Load<ObjectPoolerBase>(name))
+            for (ObjectPoolerBase::Pool& pool : pooler->pools)
+                pool.size = std::max(pool.size, perPool);
+}
+
+// One chase measurement: `enemies` enemies topped up (with the spawner's limit set to that count
+// when `ownLimit`), the shooting road events kept up when `withEvents`. Fills the counters and
+// gives back the sorted CPU times per frame.
+std::vector<double> RunChase(benchmark::State& state, bool withEvents, int wantedEnemies, bool ownLimit) {
+    std::vector<double> cpuMs;
     fs::path root = FindAssets();
     if (root.empty()) {
         state.SkipWithError("run from the repository: no assets/project.json above the working directory");
-        return;
+        return cpuMs;
     }
     fs::path data = fs::temp_directory_path() / "ih-chase-bench";
     std::error_code ec;
@@ -188,6 +207,7 @@ void BM_ChaseFrame(benchmark::State& state) {
     HeadlessPlatform platform;
     std::string error;
     platform.Open(error);
+    if (ownLimit) RaiseEnemyPools(wantedEnemies + 6);
 
     const uint64_t errorsBefore = Debug::count(LogLevel::Error);
     EnemyHandler* enemies = nullptr;
@@ -195,8 +215,9 @@ void BM_ChaseFrame(benchmark::State& state) {
         while (Time::timeAsDouble() < kWarmUpLimit) {
             EngineLoop::RunFrame(kFrame);
             enemies = ChaseEnemies();
-            if (enemies && Time::timeAsDouble() > kTopUpFrom) TopUpEnemies(*enemies);
-            if (enemies && FiringEnemies(*enemies) >= 3 && ProjectilesInFlight() > 0) break;
+            if (enemies && ownLimit) enemies->maxCurrentSessionEnemiesCount = wantedEnemies;
+            if (enemies && Time::timeAsDouble() > kTopUpFrom) TopUpEnemies(*enemies, wantedEnemies);
+            if (enemies && FiringEnemies(*enemies) >= wantedEnemies && ProjectilesInFlight() > 0) break;
         }
     }
     if (!enemies) {
@@ -211,7 +232,6 @@ void BM_ChaseFrame(benchmark::State& state) {
             for (int i = 0; i < 60; ++i)
                 EngineLoop::RunFrame(kFrame);
         }
-        std::vector<double> cpuMs;
         cpuMs.reserve(size_t(kMeasuredFrames));
         long firing = 0, projectiles = 0, targeted = 0, samples = 0, eventsShooting = 0;
         for (auto _ : state) {
@@ -223,7 +243,8 @@ void BM_ChaseFrame(benchmark::State& state) {
                 state.PauseTiming();
                 if ((enemies = ChaseEnemies())) {
                     firing += FiringEnemies(*enemies);
-                    TopUpEnemies(*enemies);
+                    if (ownLimit) enemies->maxCurrentSessionEnemiesCount = wantedEnemies;
+                    TopUpEnemies(*enemies, wantedEnemies);
                 }
                 if (withEvents) {
                     Helicopter* heli = events.helicopter.Get();
@@ -253,11 +274,29 @@ void BM_ChaseFrame(benchmark::State& state) {
     RunOptions::Get().autoplay = false;
     Debug::SetEchoToStderr(true);
     fs::remove_all(data, ec);
+    return cpuMs;
 }
+
+void BM_ChaseFrame(benchmark::State& state) { RunChase(state, state.range(0) != 0, kEnemies, false); }
 BENCHMARK(BM_ChaseFrame)
     ->ArgName("road_events")
     ->Arg(0)
     ->Arg(1)
+    ->Iterations(kMeasuredFrames)
+    ->Unit(benchmark::kMicrosecond);
+
+// The busy chase with a helicopter and a roadblock, by number of enemies firing.
+void BM_ChaseScale(benchmark::State& state) {
+    const int enemies = int(state.range(0));
+    std::vector<double> cpuMs = RunChase(state, true, enemies, true);
+    if (!cpuMs.empty()) bench::RecordScale(enemies, cpuMs[cpuMs.size() / 2], cpuMs[cpuMs.size() * 9 / 10]);
+}
+BENCHMARK(BM_ChaseScale)
+    ->ArgName("enemies")
+    ->Arg(1)
+    ->Arg(3)
+    ->Arg(10)
+    ->Arg(30)
     ->Iterations(kMeasuredFrames)
     ->Unit(benchmark::kMicrosecond);
 

@@ -1,8 +1,10 @@
 // The menu while the chase scene loads behind it: the MainMenuWithCustomization scene headless from
 // its first frame, the chase's file read on a worker thread from half a second on. One iteration is
 // one EngineLoop::RunFrame of the menu; the figures to read are the longest menu frame (wall clock;
-// the target is under 50 ms) and, after the last iteration, the frame that lets the chase in
-// (activation_ms: building the chase scene on the main thread).
+// the target is under 50 ms) and, after the last iteration, what pressing Play costs: the frame
+// that lets the chase in and the chase's first frame, which wakes its pools (activation_ms, aim
+// under 30 ms). The chase's pools are built ahead a few milliseconds a menu frame while the load
+// is held (prepared: 1 once they all are).
 #include "engine/core/Application.h"
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/Debug.h"
@@ -13,6 +15,7 @@
 #include "engine/core/Settings.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "game/menu/MenuHandler.h"
+#include "game/pools/ObjectPoolersHolder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,8 +30,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double kFrame = 1.0 / 30.0;
-// Two seconds of menu: the load starts at 0.5 s and its file is in well before the end.
-constexpr int kMenuFrames = 60;
+// Six seconds of menu: the load starts at 0.5 s, its file is in well before the end, and the
+// pools built ahead have had the frames they need.
+constexpr int kMenuFrames = 180;
 
 fs::path FindRoot() {
     std::error_code ec;
@@ -44,11 +48,16 @@ double MsSince(std::chrono::steady_clock::time_point t0) {
 }
 
 void BM_MenuFrameWhileTheChaseLoads(benchmark::State& state) {
+    // Without building ahead (0) the chase's first frame clones every pooled object itself.
+    const bool ahead = state.range(0) != 0;
     const fs::path root = FindRoot();
     if (root.empty()) {
         state.SkipWithError("run from the repository: no assets/project.json above the working directory");
         return;
     }
+    SceneManager::SetScenePreparer(MenuHandler::kChaseScene,
+                                   ahead ? ObjectPoolersHolder::PrebuildGeneralGameStatePoolers
+                                         : SceneManager::ScenePreparer{});
     const fs::path data = fs::temp_directory_path() / "ih-menu-bench";
     std::error_code ec;
     fs::remove_all(data, ec);
@@ -76,23 +85,33 @@ void BM_MenuFrameWhileTheChaseLoads(benchmark::State& state) {
         }
         MenuHandler* menu = MenuHandler::Instance();
         const bool read = menu->asyncGeneralGameLoad && menu->asyncGeneralGameLoad->progress() >= 0.9f;
-        double activation = 0;
+        double activation = 0, firstFrames = 0;
         if (read) {
-            menu->asyncGeneralGameLoad->SetAllowSceneActivation(true);
+            std::shared_ptr<AsyncOperation> op = menu->asyncGeneralGameLoad;
+            op->SetAllowSceneActivation(true);
             const auto t0 = std::chrono::steady_clock::now();
-            EngineLoop::RunFrame(kFrame);
-            activation = MsSince(t0);
+            EngineLoop::RunFrame(kFrame); // lets the chase in
+            EngineLoop::RunFrame(kFrame); // its first frame: the start-up wakes the pools
+            firstFrames = MsSince(t0);
+            activation = op->activationMs();
         }
         state.counters["longest_frame_ms"] = longest;
-        state.counters["activation_frame_ms"] = activation;
+        state.counters["activation_ms"] = activation;
+        state.counters["activation_two_frames_ms"] = firstFrames;
         state.counters["chase_active"] = SceneManager::activeScene()->name() == "GeneralGameState" ? 1 : 0;
     }
     EngineLoop::Shutdown();
     platform.Close();
     Debug::SetEchoToStderr(true);
     fs::remove_all(data, ec);
+    SceneManager::SetScenePreparer(MenuHandler::kChaseScene, ObjectPoolersHolder::PrebuildGeneralGameStatePoolers);
 }
-BENCHMARK(BM_MenuFrameWhileTheChaseLoads)->Iterations(kMenuFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuFrameWhileTheChaseLoads)
+    ->ArgName("pools_built_ahead")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(kMenuFrames)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace ih

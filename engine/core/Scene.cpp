@@ -22,13 +22,17 @@ void Scene::Adopt(std::unique_ptr<GameObject> go) {
     m_objects.push_back(std::move(go));
 }
 
+// Objects leave a scene mostly in the reverse of the order they came (a subtree is destroyed last
+// child first, a scene is cleared from its last root, pooled clones sit at the end), so both
+// lists are searched from the back: the object is then found at once and erased without moving
+// what follows it.
 std::unique_ptr<GameObject> Scene::Release(GameObject* go) {
-    auto it = std::find_if(m_objects.begin(), m_objects.end(), [go](auto& p) { return p.get() == go; });
-    if (it == m_objects.end()) return nullptr;
+    auto it = std::find_if(m_objects.rbegin(), m_objects.rend(), [go](auto& p) { return p.get() == go; });
+    if (it == m_objects.rend()) return nullptr;
     std::unique_ptr<GameObject> owned = std::move(*it);
-    m_objects.erase(it);
-    auto r = std::find(m_roots.begin(), m_roots.end(), go);
-    if (r != m_roots.end()) m_roots.erase(r);
+    m_objects.erase(std::next(it).base());
+    auto r = std::find(m_roots.rbegin(), m_roots.rend(), go);
+    if (r != m_roots.rend()) m_roots.erase(std::next(r).base());
     go->m_scene = nullptr;
     return owned;
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 
 #include <chrono>
+#include <map>
 
 namespace ih {
 namespace {
@@ -18,6 +19,12 @@ struct SceneState {
     bool hasPendingLoad = false;
     std::vector<std::shared_ptr<AsyncOperation>> async;
     std::vector<std::pair<std::shared_ptr<AsyncOperation>, nlohmann::json>> read; // read, not yet active
+    // The scene a held load prepares ahead (see SetScenePreparer), and whether that is finished.
+    std::unique_ptr<Scene> staged;
+    bool stagedReady = false;
+    std::map<std::string, SceneManager::ScenePreparer, std::less<>> preparers;
+    // The activation whose first frame is being timed.
+    std::shared_ptr<AsyncOperation> timing;
 };
 SceneState& S() {
     static SceneState s;
@@ -64,6 +71,13 @@ static std::optional<nlohmann::json> ReadScene(std::string_view name) {
     return j;
 }
 
+static void DropStaged() {
+    SceneState& s = S();
+    if (s.staged) s.staged->Clear();
+    s.staged.reset();
+    s.stagedReady = false;
+}
+
 static void Activate(const std::string& name, const nlohmann::json& doc) {
     SceneState& s = S();
     std::string previous = s.active ? s.active->name() : "";
@@ -72,8 +86,12 @@ static void Activate(const std::string& name, const nlohmann::json& doc) {
         s.active->Clear();
         s.active.reset();
     }
+    // What was prepared ahead for this scene is its start; anything prepared for another goes.
+    std::unique_ptr<Scene> staged;
+    if (s.staged && s.staged->name() == name) staged = std::move(s.staged);
+    DropStaged();
     Lifecycle::FlushDestroyed();
-    s.active = std::make_unique<Scene>(name);
+    s.active = staged ? std::move(staged) : std::make_unique<Scene>(name);
     ObjectBuilder b("scene " + name);
     b.BuildScene(doc, s.active.get());
     std::vector<GameObject*> roots = s.active->rootObjects();
@@ -113,6 +131,11 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
     return op;
 }
 
+void SceneManager::SetScenePreparer(const std::string& sceneName, ScenePreparer preparer) {
+    if (preparer) S().preparers[sceneName] = std::move(preparer);
+    else S().preparers.erase(sceneName);
+}
+
 Scene* SceneManager::CreateEmptyScene(std::string_view name) {
     SceneState& s = S();
     std::string previous = s.active ? s.active->name() : "";
@@ -125,6 +148,13 @@ Scene* SceneManager::CreateEmptyScene(std::string_view name) {
 
 void SceneManager::ProcessPendingLoads() {
     SceneState& s = S();
+    // The frame after an activation has ended: its time counts to the activation.
+    if (s.timing) {
+        s.timing->m_activationMs = std::chrono::duration<double, std::milli>(
+                                       std::chrono::steady_clock::now() - s.timing->m_activationStart)
+                                       .count();
+        s.timing.reset();
+    }
     // The read document is taken at the end of the second frame after the request, so that a
     // seeded run repeats exactly; the worker has had a whole frame for it and is waited for only
     // when it has not finished by then.
@@ -149,13 +179,27 @@ void SceneManager::ProcessPendingLoads() {
         if (!s.read[i].first->m_allow) continue;
         auto [op, doc] = std::move(s.read[i]);
         s.read.erase(s.read.begin() + long(i));
-        const auto t0 = std::chrono::steady_clock::now();
+        op->m_activationStart = std::chrono::steady_clock::now();
         Activate(op->m_scene, doc);
-        op->m_activationMs =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        op->m_activationMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                                       op->m_activationStart)
+                                 .count();
         op->m_progress = 1;
         op->m_done = true;
+        s.timing = op;
         return; // one scene change per frame
+    }
+    // The first held load gets this frame's share of preparing its scene.
+    if (!s.read.empty() && !s.stagedReady) {
+        const std::string& name = s.read.front().first->m_scene;
+        auto p = s.preparers.find(name);
+        if (p != s.preparers.end()) {
+            if (s.staged && s.staged->name() != name) DropStaged();
+            if (!s.staged) s.staged = std::make_unique<Scene>(name);
+            const auto deadline = std::chrono::steady_clock::now() +
+                                  std::chrono::microseconds(int64_t(kPrepareBudgetMs * 1000));
+            s.stagedReady = p->second(s.staged.get(), deadline);
+        }
     }
     if (s.hasPendingLoad) {
         s.hasPendingLoad = false;
@@ -177,6 +221,8 @@ void SceneManager::UnloadAll() {
     s.async.clear();
     s.read.clear();
     s.hasPendingLoad = false;
+    DropStaged();
+    s.timing.reset();
 }
 
 } // namespace ih

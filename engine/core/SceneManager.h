@@ -3,6 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <functional>
 #include <future>
 #include <memory>
 #include <optional>
@@ -25,8 +27,9 @@ public:
     bool allowSceneActivation() const { return m_allow; }
     void SetAllowSceneActivation(bool allow) { m_allow = allow; }
     const std::string& sceneName() const { return m_scene; }
-    /// Milliseconds of wall time the activation took (building the scene and waking its objects);
-    /// 0 until it is done.
+    /// Milliseconds of wall time from the moment activation began (building the scene and waking
+    /// its objects) to the end of the new scene's first frame, whose starts wake its pools; 0
+    /// until it is done, the activation alone until that first frame has ended.
     double activationMs() const { return m_activationMs; }
 
 private:
@@ -41,6 +44,7 @@ private:
     double m_activationMs = 0;
     int m_framesWaited = 0;
     std::future<Read> m_reading;
+    std::chrono::steady_clock::time_point m_activationStart;
 };
 
 /// Loads scenes by name from assets/scenes/. Objects marked persistent live in a scene of their
@@ -66,6 +70,14 @@ public:
     /// An empty active scene (tests, tools).
     static Scene* CreateEmptyScene(std::string_view name);
     static bool SceneExists(std::string_view name);
+
+    /// Work done for a scene while its background load is held back: gets the scene the load
+    /// will activate (not active yet; whatever is built into it stays asleep until then) and the
+    /// moment to stop by; returns true when it has nothing left to do. At most one per scene name.
+    using ScenePreparer = std::function<bool(Scene* staged, std::chrono::steady_clock::time_point deadline)>;
+    static void SetScenePreparer(const std::string& sceneName, ScenePreparer preparer);
+    /// Wall milliseconds a held load may spend preparing its scene in one frame.
+    static constexpr double kPrepareBudgetMs = 3;
 
     /// After each change of the active scene: (previous scene's name, new scene).
     static Event<const std::string&, Scene*>& activeSceneChanged();

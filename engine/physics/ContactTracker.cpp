@@ -11,6 +11,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace ih {
 namespace {
@@ -24,10 +25,20 @@ ContactTracker::ContactTracker() {
     m_prev.reserve(1024);
     m_next.reserve(1024);
     m_queue.reserve(256);
+    m_match.reserve(1024);
+    m_fresh.reserve(1024);
 }
 
 void ContactTracker::Collect(btCollisionDispatcher* d) {
+    // Last step's pairs go into the table first, marked by their place in m_prev (as -2 - index);
+    // a found pair then learns in the same look-up whether it was touching before. Only the new
+    // ones need sorting before the two lists are merged in key order, as events have always gone
+    // out.
     m_now.clear();
+    m_index.Clear();
+    for (size_t i = 0; i < m_prev.size(); ++i) m_index.Insert(m_prev[i].ka, m_prev[i].kb, -2 - int(i));
+    m_match.assign(m_prev.size(), -1);
+    m_fresh.clear();
     const int manifolds = d->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = d->getManifoldByIndexInternal(i);
@@ -41,56 +52,60 @@ void ContactTracker::Collect(btCollisionDispatcher* d) {
             Collider* a = PhysicsWorld::ColliderOf(o0, pt.m_index0);
             Collider* b = PhysicsWorld::ColliderOf(o1, pt.m_index1);
             if (!a || !b || a == b) continue;
-            Pair p{a->instanceId(),
-                   b->instanceId(),
-                   a,
-                   b,
-                   trigger,
-                   pt.getDistance(),
-                   FromBt(pt.getPositionWorldOnA()),
-                   FromBt(pt.getPositionWorldOnB()),
-                   FromBt(pt.m_normalWorldOnB)};
-            if (p.ka > p.kb) {
-                std::swap(p.ka, p.kb);
-                std::swap(p.a, p.b);
-                std::swap(p.pointOnA, p.pointOnB);
-                p.normalOnB = -p.normalOnB;
-            }
-            Pair* last = m_now.empty() ? nullptr : &m_now.back();
-            if (last && last->ka == p.ka && last->kb == p.kb) {
-                if (p.distance < last->distance) *last = p;
+            const bool swapped = a->instanceId() > b->instanceId();
+            const uint64_t ka = swapped ? b->instanceId() : a->instanceId();
+            const uint64_t kb = swapped ? a->instanceId() : b->instanceId();
+            const float distance = pt.getDistance();
+            // The points of one pair mostly come one after another: no look-up for those.
+            Pair* target = nullptr;
+            if (!m_now.empty() && m_now.back().ka == ka && m_now.back().kb == kb) {
+                target = &m_now.back();
+            } else if (int* slot = m_index.Find(ka, kb); slot && *slot >= 0) {
+                target = &m_now[size_t(*slot)];
             } else {
-                m_now.push_back(p);
+                const int at = int(m_now.size());
+                if (slot) m_match[size_t(-2 - *slot)] = at, *slot = at;
+                else m_index.Insert(ka, kb, at), m_fresh.push_back(at);
+                m_now.push_back(Pair{});
+                target = &m_now.back();
+                target->distance = std::numeric_limits<float>::infinity();
             }
+            if (!(distance < target->distance)) continue; // keep the deepest point of each pair
+            Pair& p = *target;
+            p.ka = ka;
+            p.kb = kb;
+            p.a = swapped ? b : a;
+            p.b = swapped ? a : b;
+            p.trigger = trigger;
+            p.distance = distance;
+            p.pointOnA = FromBt(swapped ? pt.getPositionWorldOnB() : pt.getPositionWorldOnA());
+            p.pointOnB = FromBt(swapped ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB());
+            p.normalOnB = swapped ? -FromBt(pt.m_normalWorldOnB) : FromBt(pt.m_normalWorldOnB);
         }
     }
-    std::sort(m_now.begin(), m_now.end(), [](const Pair& x, const Pair& y) {
-        return KeyLess(x.ka, x.kb, y.ka, y.kb) || (x.ka == y.ka && x.kb == y.kb && x.distance < y.distance);
+    std::sort(m_fresh.begin(), m_fresh.end(), [this](int x, int y) {
+        const Pair& px = m_now[size_t(x)];
+        const Pair& py = m_now[size_t(y)];
+        return KeyLess(px.ka, px.kb, py.ka, py.kb);
     });
-    // Keep the deepest entry of each pair.
-    m_now.erase(std::unique(m_now.begin(), m_now.end(),
-                            [](const Pair& x, const Pair& y) { return x.ka == y.ka && x.kb == y.kb; }),
-                m_now.end());
 
     m_next.clear();
-    size_t i = 0, j = 0;
-    while (i < m_prev.size() || j < m_now.size()) {
-        bool takePrev = j == m_now.size() ||
-                        (i < m_prev.size() && KeyLess(m_prev[i].ka, m_prev[i].kb, m_now[j].ka, m_now[j].kb));
-        bool takeNow = i == m_prev.size() ||
-                       (j < m_now.size() && KeyLess(m_now[j].ka, m_now[j].kb, m_prev[i].ka, m_prev[i].kb));
+    size_t i = 0, f = 0;
+    while (i < m_prev.size() || f < m_fresh.size()) {
+        const bool takePrev =
+            f == m_fresh.size() ||
+            (i < m_prev.size() && KeyLess(m_prev[i].ka, m_prev[i].kb, m_now[size_t(m_fresh[f])].ka,
+                                          m_now[size_t(m_fresh[f])].kb));
         if (takePrev) {
-            const Pair& p = m_prev[i++];
-            Queue(p.trigger ? Kind::TriggerExit : Kind::CollisionExit, p, false);
-        } else if (takeNow) {
-            const Pair& p = m_now[j++];
+            const int j = m_match[i];
+            if (j < 0) Queue(m_prev[i].trigger ? Kind::TriggerExit : Kind::CollisionExit, m_prev[i], false);
+            else m_next.push_back(m_now[size_t(j)]);
+            ++i;
+        } else {
+            const Pair& p = m_now[size_t(m_fresh[f++])];
             if (p.distance > (p.trigger ? kTriggerBegin : kContactBegin)) continue; // not touching yet
             m_next.push_back(p);
             Queue(p.trigger ? Kind::TriggerEnter : Kind::CollisionEnter, p, true);
-        } else {
-            m_next.push_back(m_now[j]);
-            ++i;
-            ++j;
         }
     }
     m_prev.swap(m_next);

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Object.h"
 #include "engine/math/MathUtil.h"
+#include "engine/physics/PairTable.h"
 
 #include <cstdint>
 #include <vector>
@@ -61,6 +62,9 @@ private:
 
     std::vector<Pair> m_now, m_prev, m_next;
     std::vector<Event> m_queue;
+    PairTable m_index;        // pair -> index in m_now, or -2 - index in m_prev while not yet found
+    std::vector<int> m_match; // per m_prev entry: its index in m_now, or -1
+    std::vector<int> m_fresh; // m_now entries that were not touching last step
     bool m_dispatching = false;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace ih {
@@ -32,8 +33,42 @@ void RemoveCloneSuffixes(GameObject* go) {
 }
 } // namespace
 
+GameObject* ObjectPoolerBase::TakePrebuiltParent() {
+    GameObject* parent = m_prebuilt.done ? m_prebuilt.parent.Get() : nullptr;
+    if (parent && parent->scene() != SceneManager::activeScene()) parent = nullptr;
+    if (!parent) {
+        m_prebuilt = {};
+        return nullptr;
+    }
+    if (m_prebuilt.parentActive) parent->SetActive(true);
+    return parent;
+}
+
+bool ObjectPoolerBase::TakePrebuilt(size_t i, int count, PoolQueue& queue) {
+    if (i >= m_prebuilt.objects.size() || m_prebuilt.objects[i].size() != size_t(count)) return false;
+    for (const Handle<GameObject>& h : m_prebuilt.objects[i])
+        if (!h.Get()) return false;
+    // As a clone is woken the moment it is made: the "(Clone)" name is what its wake-up sees.
+    for (size_t n = 0; n < m_prebuilt.objects[i].size(); ++n) {
+        GameObject* go = m_prebuilt.objects[i][n].Get();
+        if (m_prebuilt.active[i][n]) go->SetActive(true);
+        RemoveCloneSuffixes(go);
+        queue.PushBack(go);
+    }
+    m_prebuilt.objects[i].clear();
+    return true;
+}
+
+size_t ObjectPoolerBase::prebuiltCount() const {
+    size_t n = 0;
+    for (const auto& list : m_prebuilt.objects) n += list.size();
+    return n;
+}
+
 void ObjectPoolerBase::AwakePooler() {
-    GameObject* parent = parentInScenePrefab ? Instantiate(parentInScenePrefab) : nullptr;
+    GameObject* parent = TakePrebuiltParent();
+    const bool prebuilt = parent != nullptr;
+    if (!parent) parent = parentInScenePrefab ? Instantiate(parentInScenePrefab) : nullptr;
     if (!parent) parent = GameObject::Create(name().empty() ? "ObjectPooler" : name());
     parentInScene = parent;
     poolDictionary = {};
@@ -62,7 +97,10 @@ void ObjectPoolerBase::AwakePooler() {
         }
         PoolQueue queue;
         queue.Reserve(size_t(std::max(size, 1)));
-        if (const Template* t = size > 0 ? pool.prefab.Get() : nullptr) {
+        if (prebuilt && TakePrebuilt(i, size, queue)) {
+            for (size_t n = 0; n < queue.size(); ++n)
+                queue.At(n)->SetActive(false);
+        } else if (const Template* t = size > 0 ? pool.prefab.Get() : nullptr) {
             for (int n = 0; n < size; ++n) {
                 GameObject* clone = Instantiate(t, parent->transform());
                 if (!clone) break;
@@ -81,6 +119,7 @@ void ObjectPoolerBase::AwakePooler() {
         tags.push_back(pool.tag);
         totalWeight += pool.weight;
     }
+    m_prebuilt = {};
 }
 
 GameObject* ObjectPoolerBase::TakeFront(int index, std::string_view tag, bool keepInRotation) {

@@ -4,12 +4,15 @@
 #include "engine/math/MathUtil.h"
 #include "game/pools/PoolQueue.h"
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace ih {
+
+class Scene;
 
 class GameObject;
 
@@ -77,13 +80,38 @@ public:
     /// many changed.
     int SetTagsAsPrefabsName();
 
+    /// Builds this pooler's objects ahead of its awakening into `scene`, a scene that is loading and
+    /// not active yet, until `deadline`: built asleep and switched off, so nothing of theirs runs.
+    /// True once all are built. The next AwakePooler with that scene active wakes these objects, in
+    /// the order and with the names cloning would have given them, instead of cloning.
+    bool Prebuild(Scene* scene, std::chrono::steady_clock::time_point deadline);
+    /// Objects built ahead and not yet taken by an awakening (tests, reports).
+    size_t prebuiltCount() const;
+
     /// The queue of a tag, or null (tests and tools).
     const PoolQueue* FindQueue(std::string_view tag) const;
 
     void VisitFields(FieldVisitor& v) override;
 
 private:
+    struct Prebuilt {
+        Handle<GameObject> parent;
+        bool parentActive = true;
+        std::vector<std::vector<Handle<GameObject>>> objects; // per pool, in clone order
+        std::vector<std::vector<char>> active;                // authored activeSelf of each
+        size_t pool = 0;                                      // next pool to build
+        bool done = false;
+    };
     GameObject* TakeFront(int queue, std::string_view tag, bool keepInRotation);
+    /// Clones a pool makes at awakening (its size within 0..kMaxSize).
+    int ClonesOf(const Pool& pool) const;
+    /// The parent built ahead, woken, when everything was built into the active scene; null (and
+    /// the objects built ahead forgotten) otherwise.
+    GameObject* TakePrebuiltParent();
+    /// Pool i's objects built ahead, woken as clones are, when there are exactly `count` of them.
+    bool TakePrebuilt(size_t i, int count, PoolQueue& queue);
+
+    Prebuilt m_prebuilt;
 };
 
 } // namespace ih

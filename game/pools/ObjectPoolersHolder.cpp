@@ -2,12 +2,37 @@
 
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/FieldVisitor.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/TypeRegistry.h"
 #include "game/data/Data.h"
 
 namespace ih {
 
 IH_REGISTER_COMPONENT(ObjectPoolersHolder);
+
+namespace {
+// The chase's poolers by asset name, in the order its start-up wakes them.
+constexpr const char* kGeneralGameStatePoolers[] = {
+    "BattleUnitPooler",           "RoadPooler",      "ObstaclePooler", "StoneBlockagePooler",
+    "EffectPooler",               "EventPooler",     "TrucksFirePointPooler", "RoadBlocksFirePointPooler",
+    "HelicoptersFirePointPooler", "GunsPooler",      "TrucksPooler",   "EnemyPooler"};
+
+const bool kPrebuildRegistered = [] {
+    SceneManager::SetScenePreparer("GeneralGameState", ObjectPoolersHolder::PrebuildGeneralGameStatePoolers);
+    return true;
+}();
+} // namespace
+
+// While the chase scene loads behind the menu, its pools are built ahead into it a few
+// milliseconds a frame, so that pressing Play starts a chase whose objects only need waking.
+bool ObjectPoolersHolder::PrebuildGeneralGameStatePoolers(Scene* staged,
+                                                          std::chrono::steady_clock::time_point deadline) {
+    for (const char* name : kGeneralGameStatePoolers) {
+        std::shared_ptr<ObjectPoolerBase> pooler = AssetDatabase::Load<ObjectPoolerBase>(name);
+        if (pooler && !pooler->Prebuild(staged, deadline)) return false;
+    }
+    return true;
+}
 
 void ObjectPoolersHolder::VisitFields(FieldVisitor& v) {
     v.Field("BattleUnitPooler", BattleUnitPooler);

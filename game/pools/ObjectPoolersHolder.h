@@ -3,6 +3,7 @@
 #include "game/pools/ObjectPoolerBase.h"
 
 #include <array>
+#include <chrono>
 #include <memory>
 
 namespace ih {
@@ -36,6 +37,9 @@ public:
 
     /// The chase scene: registers with Data, then wakes battle units, road, obstacles, stone
     /// blockages, effects, events, the three fire point poolers, guns, trucks and enemies.
+    /// The chase scene's preparer (registered with SceneManager for "GeneralGameState"): builds
+    /// the chase's pools ahead into the loading scene until `deadline`; true once all are built.
+    static bool PrebuildGeneralGameStatePoolers(Scene* staged, std::chrono::steady_clock::time_point deadline);
     void AwakeGeneralGameStatePoolers();
     /// The customization scene: registers with Data, then wakes truck fire points, guns, trucks.
     void AwakeCustomizationGameStatePooler();

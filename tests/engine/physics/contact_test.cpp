@@ -1,7 +1,9 @@
 #include "PhysicsWorldTest.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace ih::test {
 namespace {
@@ -32,6 +34,48 @@ TEST_F(ContactTest, AContactBeginsOnceWhileBodiesRestAndEndsOnceWhenTheyPart) {
     Ticks(150);
     EXPECT_EQ(log->enters, 2);
     EXPECT_EQ(log->exits, 1);
+}
+
+// The ground's side of every pair, in the order the events reach it.
+class ContactOrder final : public Component {
+    IH_COMPONENT(ContactOrder)
+public:
+    std::vector<uint64_t> enters, exits;
+    void OnCollisionEnter(const Collision& c) override { enters.push_back(c.collider->instanceId()); }
+    void OnCollisionExit(const Collision& c) override { exits.push_back(c.collider->instanceId()); }
+};
+
+// Many pairs beginning and ending over several steps, while others stay: each begins and ends
+// exactly once, and the events of one step go out in the pairs' order (by the colliders' ids),
+// whatever order the physics found them in.
+TEST_F(ContactTest, ManyPairsComingAndGoingBeginAndEndOnceEachInPairOrder) {
+    BoxCollider* ground = Ground();
+    auto* order = ground->gameObject()->AddComponent<ContactOrder>();
+    constexpr int kBoxes = 40;
+    std::vector<Rigidbody*> boxes;
+    // Laid out back to front and dropped from two heights, so the pairs are found in mixed order.
+    for (int i = kBoxes - 1; i >= 0; --i)
+        boxes.push_back(BodyBox("box", Vec3(float(i % 8) * 2 - 7, i % 2 ? 0.8f : 0.6f, float(i / 8) * 2 - 5),
+                                Vec3(1)));
+    size_t seen = 0;
+    for (int t = 0; t < 120; ++t) {
+        Ticks(1);
+        EXPECT_TRUE(std::is_sorted(order->enters.begin() + long(seen), order->enters.end())) << t;
+        seen = order->enters.size();
+    }
+    ASSERT_EQ(order->enters.size(), size_t(kBoxes));
+    EXPECT_TRUE(order->exits.empty());
+    // Every other box lifted away in one step: those pairs end together, in order; the rest stay.
+    for (size_t i = 0; i < boxes.size(); i += 2) boxes[i]->transform()->SetPosition(Vec3(40, 5, float(i)));
+    Ticks(1);
+    EXPECT_EQ(order->exits.size(), size_t(kBoxes / 2));
+    EXPECT_TRUE(std::is_sorted(order->exits.begin(), order->exits.end()));
+    std::vector<uint64_t> left(order->exits), all(order->enters);
+    std::sort(all.begin(), all.end());
+    for (uint64_t id : left) EXPECT_TRUE(std::binary_search(all.begin(), all.end(), id));
+    Ticks(5);
+    EXPECT_EQ(order->exits.size(), size_t(kBoxes / 2)) << "the boxes that stayed keep their contacts";
+    EXPECT_EQ(order->enters.size(), size_t(kBoxes));
 }
 
 TEST_F(ContactTest, EachColliderPairOfACompoundBodyCountsOnceAndReachesTheBodyObject) {

@@ -1,0 +1,104 @@
+#include "PoolWorld.h"
+
+#include "engine/core/Scene.h"
+
+#include <chrono>
+
+namespace ih::test {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Pools built ahead while a load is held, then an awakening once the scene is in.
+class PoolPrebuildTest : public PoolWorld {
+protected:
+    void SetUp() override {
+        PoolWorld::SetUp();
+        pooler = std::make_shared<ObjectPoolerBase>();
+        pooler->SetName("AheadPooler");
+        pooler->parentInScenePrefab = TemplateRef{"PoolParent"};
+        pooler->pools = {P("A", 3), P("B", 2)};
+    }
+    void TearDown() override {
+        SceneManager::SetScenePreparer("Ahead", nullptr);
+        PoolWorld::TearDown();
+    }
+    // Starts the held load of "Ahead" with this pooler as its preparer and runs menu frames.
+    std::shared_ptr<AsyncOperation> HoldAheadFor(int frames) {
+        SceneManager::SetScenePreparer("Ahead", [this](Scene* staged, Clock::time_point deadline) {
+            preparerCalls++;
+            return pooler->Prebuild(staged, deadline);
+        });
+        auto op = SceneManager::LoadSceneAsync("Ahead");
+        op->SetAllowSceneActivation(false);
+        for (int i = 0; i < frames; ++i) EngineLoop::RunFrame(0.02);
+        return op;
+    }
+    std::shared_ptr<ObjectPoolerBase> pooler;
+    int preparerCalls = 0;
+};
+
+TEST_F(PoolPrebuildTest, ObjectsBuiltAheadAreWokenByTheAwakeningInsteadOfCloned) {
+    auto op = HoldAheadFor(5);
+    EXPECT_GT(preparerCalls, 0);
+    EXPECT_EQ(pooler->prebuiltCount(), 5u);
+    EXPECT_EQ(SceneManager::activeScene()->name(), "test") << "the held scene stays out";
+    op->SetAllowSceneActivation(true);
+    EngineLoop::RunFrame(0.02);
+    ASSERT_EQ(SceneManager::activeScene()->name(), "Ahead");
+    EXPECT_NE(GameObject::Find("AheadRoot"), nullptr) << "the scene's own objects are built as well";
+    const size_t objects = SceneManager::activeScene()->objectCount();
+
+    pooler->AwakePooler();
+    EXPECT_EQ(SceneManager::activeScene()->objectCount(), objects) << "woken, not cloned again";
+    EXPECT_EQ(pooler->prebuiltCount(), 0u);
+    ASSERT_NE(pooler->parentInScene.Get(), nullptr);
+    EXPECT_TRUE(pooler->parentInScene->activeSelf());
+    for (const char* tag : {"A", "B"}) {
+        const PoolQueue* q = pooler->FindQueue(tag);
+        ASSERT_NE(q, nullptr);
+        for (size_t i = 0; i < q->size(); ++i) {
+            GameObject* go = q->At(i);
+            EXPECT_EQ(go->name(), tag) << "clones carry the template's name";
+            EXPECT_FALSE(go->activeSelf());
+            EXPECT_EQ(go->transform()->parent(), pooler->parentInScene->transform());
+            EXPECT_EQ(go->GetComponent<PoolProbe>()->enables, 1) << "woken once, then switched off";
+        }
+    }
+    EXPECT_EQ(pooler->FindQueue("A")->size(), 3u);
+    GameObject* spawned = pooler->Spawn("A", Vec3(1, 2, 3), Quat(1, 0, 0, 0));
+    ASSERT_NE(spawned, nullptr);
+    EXPECT_TRUE(spawned->activeInHierarchy());
+}
+
+// The load never let in: the awakening in another scene clones afresh and nothing built ahead
+// is handed out.
+TEST_F(PoolPrebuildTest, AnAwakeningElsewhereClonesAfreshAndForgetsWhatWasBuiltAhead) {
+    HoldAheadFor(5);
+    ASSERT_EQ(pooler->prebuiltCount(), 5u);
+    const size_t before = SceneManager::activeScene()->objectCount();
+    pooler->AwakePooler();
+    EXPECT_EQ(SceneManager::activeScene()->objectCount(), before + 6) << "a parent and five clones";
+    EXPECT_EQ(pooler->prebuiltCount(), 0u);
+    const PoolQueue* q = pooler->FindQueue("A");
+    ASSERT_NE(q, nullptr);
+    for (size_t i = 0; i < q->size(); ++i) EXPECT_EQ(q->At(i)->scene(), SceneManager::activeScene());
+}
+
+// Past its deadline a call builds at most one more object, and the next calls go on from there.
+TEST_F(PoolPrebuildTest, BuildingStopsAtTheDeadlineAndGoesOnAtTheNextCall) {
+    Scene staged("Staged");
+    int calls = 0;
+    while (!pooler->Prebuild(&staged, Clock::now() - std::chrono::seconds(1)) && calls < 20) {
+        calls++;
+        EXPECT_LE(pooler->prebuiltCount(), size_t(calls));
+    }
+    EXPECT_GE(calls, 4);
+    EXPECT_EQ(pooler->prebuiltCount(), 5u);
+    EXPECT_EQ(staged.objectCount(), 6u);
+    EXPECT_TRUE(pooler->Prebuild(&staged, Clock::now())) << "a finished build stays finished";
+    EXPECT_EQ(staged.objectCount(), 6u);
+}
+
+} // namespace
+} // namespace ih::test

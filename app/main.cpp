@@ -2,6 +2,7 @@
 #include "engine/core/RunReport.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 
 int main(int argc, char** argv) {
     ih::AppOptions o;
@@ -21,7 +22,20 @@ int main(int argc, char** argv) {
     app.add_option("--log", o.logPath, "also write the log to a file");
     app.add_option("--assets", o.assetsDir, "content folder (default: the repository's assets/)");
     app.add_option("--settings", o.settingsPath, "settings file (default: config/settings.json)");
+    std::string window;
+    app.add_option("--window", window, "WxH, window size in pixels (headless: the virtual screen)");
     CLI11_PARSE(app, argc, argv);
+    if (!window.empty()) {
+        int w = 0, h = 0;
+        char rest = 0;
+        if (std::sscanf(window.c_str(), "%dx%d%c", &w, &h, &rest) != 2 || w < 64 || h < 64 || w > 16384 ||
+            h > 16384) {
+            std::fprintf(stderr, "--window expects WxH (64 to 16384 pixels each), got %s\n", window.c_str());
+            return 2;
+        }
+        o.windowWidth = w;
+        o.windowHeight = h;
+    }
     for (const std::string& c : captures) {
         auto colon = c.find(':');
         if (colon == std::string::npos) {

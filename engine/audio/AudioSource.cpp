@@ -21,6 +21,7 @@ void AudioSource::VisitFields(FieldVisitor& v) {
     v.Field("spatial", spatial);
     v.Field("minDistance", minDistance);
     v.Field("maxDistance", maxDistance);
+    v.Field("group", group);
 }
 
 void AudioSource::OnEnable() {

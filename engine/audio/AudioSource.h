@@ -31,6 +31,8 @@ public:
     bool spatial = false;
     float minDistance = 1;   ///< metres
     float maxDistance = 500; ///< metres
+    /// Volume group: "effects" or "music" (any other name plays as an effect).
+    std::string group = "effects";
 
     void VisitFields(FieldVisitor& v) override;
     void OnEnable() override;

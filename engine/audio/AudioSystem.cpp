@@ -11,6 +11,9 @@
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <SDL.h>
 
 namespace ih {
@@ -75,7 +78,9 @@ void AudioSystem::ReleaseClipBuffer(AudioClip& clip) {
 
 VoiceParams AudioSystem::ParamsFor(const Voice& v, const AudioSource& s) const {
     VoiceParams p;
-    p.gain = s.mute ? 0.f : s.effectiveVolume() * v.volumeScale;
+    AudioGroup group = AudioGroup::Effects;
+    ParseAudioGroup(s.group, group);
+    p.gain = s.mute ? 0.f : s.effectiveVolume() * v.volumeScale * m_groupVolume[size_t(group)];
     p.pitch = s.effectivePitch();
     p.loop = !v.oneShot && s.loop;
     p.spatial = s.spatial;
@@ -151,7 +156,25 @@ int AudioSystem::activeVoiceCount() const {
     return n;
 }
 
+void AudioSystem::SetGroupVolume(AudioGroup group, float volume) {
+    m_groupVolume[size_t(group)] = std::isfinite(volume) ? std::clamp(volume, 0.f, 1.f) : 0.f;
+}
+
+bool AudioSystem::SetGroupVolume(std::string_view group, float volume) {
+    AudioGroup g;
+    if (!ParseAudioGroup(group, g)) return false;
+    SetGroupVolume(g, volume);
+    return true;
+}
+
 void AudioSystem::PollInput() {
+    if (EngineLoop::paused() != m_paused) {
+        m_paused = EngineLoop::paused();
+        if (m_backend)
+            for (Voice& v : m_voices)
+                if (v.active && v.backendVoice >= 0) m_backend->SetPaused(v.backendVoice, m_paused);
+    }
+    // A paused frame has no real time in it, so the voices' clocks hold with the backend's.
     double dt = Time::unscaledDeltaTime();
     for (Voice& v : m_voices) {
         if (!v.active) continue;

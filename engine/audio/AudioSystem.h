@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioGroup.h"
 #include "engine/core/EngineLoop.h"
 #include "engine/core/Object.h"
 
@@ -16,7 +17,8 @@ class AudioSource;
 /// the backend — the null backend of headless runs included. The backend is chosen on first use:
 /// OpenAL in a windowed run (the platform's video is up) unless the setting "audio.enabled" is
 /// false, falling back to null (with one warning) when no device opens; null otherwise (headless
-/// runs, tools, unit tests). Joins the loop when the library loads.
+/// runs, tools, unit tests). Joins the loop when the library loads. While the game is paused
+/// (EngineLoop::paused) every voice holds where it is and goes on from there afterwards.
 class AudioSystem final : public EngineSystem {
 public:
     /// After the UI (900), before the renderer (1000).
@@ -42,6 +44,15 @@ public:
     /// Seconds into the source's main clip, 0 when it is not playing.
     double MainClipTime(const AudioSource& source) const;
     int activeVoiceCount() const;
+
+    /// Volume of a group, 0..1 (values outside are clamped; not a number counts as 0). Reaches
+    /// every voice of the group in the next frame's hand-over to the backend.
+    void SetGroupVolume(AudioGroup group, float volume);
+    /// The same by name ("effects", "music"); false for an unknown name.
+    bool SetGroupVolume(std::string_view group, float volume);
+    float groupVolume(AudioGroup group) const { return m_groupVolume[size_t(group)]; }
+    /// Whether the voices are held for a paused game.
+    bool voicesPaused() const { return m_paused; }
 
     /// Switches to a backend (tests; null restores the automatic choice on next use). Stops every voice.
     void SetBackend(std::unique_ptr<AudioBackend> backend);
@@ -71,6 +82,8 @@ private:
     std::array<Voice, kMaxVoices> m_voices;
     std::unique_ptr<AudioBackend> m_backend;
     uint64_t m_backendTag = 0, m_serial = 0;
+    float m_groupVolume[kAudioGroupCount] = {1, 1};
+    bool m_paused = false;
 };
 
 } // namespace ih

@@ -27,7 +27,20 @@ void EngineLoop::RemoveSystem(EngineSystem* s) {
     v.erase(std::remove(v.begin(), v.end(), s), v.end());
 }
 
+void EngineLoop::RunPausedFrame() {
+    Time::BeginPausedFrame();
+    for (size_t i = 0; i < Systems().size(); ++i) Systems()[i]->PollInput();
+    Lifecycle::FlushDestroyed();
+    for (size_t i = 0; i < Systems().size(); ++i) Systems()[i]->Render();
+    Lifecycle::FlushDestroyed();
+}
+
 void EngineLoop::RunFrame(double realDelta) {
+    s_paused = s_pauseRequested;
+    if (s_paused) {
+        RunPausedFrame();
+        return;
+    }
     Scheduler& sched = Scheduler::Get();
     Time::BeginFrame(realDelta);
     Lifecycle::RunPendingStarts();
@@ -65,6 +78,7 @@ void EngineLoop::Shutdown() {
     Scheduler::Get().Clear();
     Time::ResetClocks();
     Application::ClearQuit();
+    s_paused = s_pauseRequested = false;
 }
 
 } // namespace ih

@@ -21,6 +21,13 @@ int FingerSource(SDL_TouchID touch, SDL_FingerID finger) {
     return int((h ^ (h >> 29)) & 0x000fffffu);
 }
 
+SDL_Window* s_fullscreenWindow = nullptr; // the window the full-screen switch acts on
+
+bool SwitchFullscreen(bool on) {
+    if (!s_fullscreenWindow) return false;
+    return SDL_SetWindowFullscreen(s_fullscreenWindow, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+}
+
 int MouseButton(uint8_t sdlButton) {
     switch (sdlButton) {
     case SDL_BUTTON_LEFT:
@@ -101,6 +108,10 @@ bool SdlPlatform::Open(std::string& error) {
     EngineLoop::AddSystem(&m_render);
     EngineLoop::AddSystem(&m_present);
     RenderSystem::SetCurrent(&m_render);
+#ifndef __ANDROID__
+    s_fullscreenWindow = m_window;
+    Application::SetFullscreenSwitch(&SwitchFullscreen);
+#endif
     m_clock.Restart();
     m_open = true;
     return true;
@@ -146,6 +157,10 @@ void SdlPlatform::Close() {
         EngineLoop::RemoveSystem(&m_present);
         if (RenderSystem::current() == &m_render) RenderSystem::SetCurrent(nullptr);
         m_render.SetRenderer(nullptr);
+        if (s_fullscreenWindow == m_window) {
+            s_fullscreenWindow = nullptr;
+            Application::SetFullscreenSwitch(nullptr);
+        }
         m_open = false;
     }
     DestroyContext(m_context != nullptr);

@@ -14,6 +14,10 @@ enum class CanvasRenderMode : uint8_t { ScreenSpace, WorldSpace };
 enum class CanvasScaleMode : uint8_t {
     ScaleWithScreenSize, ///< designed at `referenceResolution`, scaled to the screen
     ConstantPixelSize,   ///< one unit is `scaleFactor` pixels whatever the screen
+    /// Covers the screen's safe area (Screen::SafeAreaFor), scaled so that the whole reference
+    /// rectangle fits inside it: a 4:3 tablet gets more height, a 21:9 phone more width, and a
+    /// layout anchored to the edges never runs off the screen or under a notch.
+    Expand,
 };
 
 template <> struct EnumNames<CanvasRenderMode> {
@@ -60,6 +64,8 @@ public:
 
     /// The pixels-per-unit of a ScaleWithScreenSize canvas on a screen of this size.
     static float ScaleForScreen(float screenWidth, float screenHeight, const Vec2& reference, float match);
+    /// The pixels-per-unit of an Expand canvas over an area of this size (pixels).
+    static float ExpandScale(float width, float height, const Vec2& reference);
 
     // Results of the last layout.
     /// Pixels per canvas unit.

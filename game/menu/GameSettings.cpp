@@ -128,10 +128,13 @@ void GameSettings::LoadAndApply() {
     Apply(s_values, nullptr);
 }
 
-bool GameSettings::Change(const Values& v, bool applyAll) {
+void GameSettings::Set(const Values& v, bool applyAll) {
     Values before = s_values;
     s_values = v;
     Apply(s_values, applyAll ? nullptr : &before);
+}
+
+bool GameSettings::Save() {
     const std::string text = ToJson(s_values).dump(2) + "\n";
     std::string error;
     const std::string path = FilePath();

@@ -40,9 +40,16 @@ public:
 
     /// Reads the file (defaults when it is absent or damaged) and applies every value.
     static void LoadAndApply();
-    /// Replaces the values, applies what changed (everything when `applyAll`) and writes the file.
-    /// False when the file could not be written (the values stay in force for this run).
-    static bool Change(const Values& v, bool applyAll = false);
+    /// Replaces the values and applies what changed (everything when `applyAll`); nothing written.
+    static void Set(const Values& v, bool applyAll = false);
+    /// Writes the values to the file. False when it could not be written (the values stay in force
+    /// for this run, and the next save tries again).
+    static bool Save();
+    /// Set, then Save.
+    static bool Change(const Values& v) {
+        Set(v);
+        return Save();
+    }
 
     /// The values of a JSON document: `warnings` gets one line per value that was replaced by its
     /// default. False when the document is not an object (nothing of it is used).

@@ -2,6 +2,8 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/RunReport.h"
+#include "engine/core/Time.h"
 #include "engine/core/Settings.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
@@ -190,9 +192,12 @@ Vec2 SdlPlatform::WindowToScreen(float x, float y) const {
 
 void SdlPlatform::PumpEvents() {
     SDL_Event e;
-    while (SDL_PollEvent(&e))
+    int events = 0;
+    while (SDL_PollEvent(&e)) {
         Handle(e);
-    m_render.SetSuspended(ApplicationEvents::inBackground());
+        events++;
+    }
+    m_render.SetSuspended(ApplicationEvents::inBackground() || !RedrawWhilePaused(events));
     if (Input::textInputActive() != m_textInput) {
         m_textInput = Input::textInputActive();
         if (m_textInput)
@@ -213,6 +218,21 @@ void SdlPlatform::PumpEvents() {
         }
         m_lost = false;
     }
+}
+
+bool SdlPlatform::RedrawWhilePaused(int events) {
+    if (!EngineLoop::paused()) {
+        m_pausedFrames = 0;
+        return true;
+    }
+    // A paused game shows the same picture frame after frame: draw it when the pause begins (both
+    // buffers), when the player does something (the pause window answers), every two seconds (the
+    // window may have been covered), and for a screenshot asked of this frame.
+    const int64_t n = m_pausedFrames++;
+    if (n < 2 || events > 0 || n % 20 == 0) return true;
+    for (const auto& [frame, path] : RunOptions::Get().captures)
+        if (frame == Time::frameCount()) return true;
+    return false;
 }
 
 void SdlPlatform::Handle(const SDL_Event& e) {
@@ -296,7 +316,7 @@ void SdlPlatform::Handle(const SDL_Event& e) {
 }
 
 void SdlPlatform::SwapBuffers() {
-    if (m_context && !ApplicationEvents::inBackground()) SDL_GL_SwapWindow(m_window);
+    if (m_context && !m_render.suspended()) SDL_GL_SwapWindow(m_window);
 }
 
 } // namespace ih

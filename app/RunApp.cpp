@@ -97,8 +97,10 @@ int RunApp(const AppOptions& o) {
     LayerMask::LoadNames(assets + "/project.json");
     Application::SetHeadless(o.headless);
     if (o.windowWidth > 0 && o.windowHeight > 0) {
-        for (const char* k : {"window.width", "headless.width"}) Settings::Set(k, std::to_string(o.windowWidth));
-        for (const char* k : {"window.height", "headless.height"}) Settings::Set(k, std::to_string(o.windowHeight));
+        for (const char* k : {"window.width", "headless.width"})
+            Settings::Set(k, std::to_string(o.windowWidth));
+        for (const char* k : {"window.height", "headless.height"})
+            Settings::Set(k, std::to_string(o.windowHeight));
     }
 
     // Scripted input is read before anything opens, so that a broken script costs nothing.
@@ -142,8 +144,10 @@ int RunApp(const AppOptions& o) {
     if (scene.empty()) {
         std::string err;
         auto project = AssetDatabase::ReadJson(assets + "/project.json", &err);
-        scene = project && project->contains("startScene") ? (*project)["startScene"].get<std::string>()
-                                                           : "Start";
+        if (project && project->is_object())
+            if (auto it = project->find("startScene"); it != project->end() && it->is_string())
+                scene = it->get<std::string>();
+        if (scene.empty()) scene = "Start";
     }
     // The scenes in the order they became active (the report's "scenes").
     std::vector<std::string> sceneNames;

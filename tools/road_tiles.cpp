@@ -67,7 +67,8 @@ std::function<std::function<int()>(CLI::App&)> Command(Operation operation) {
                   "list, for every road tile, the tiles its transition rules allow next, and weight them",
                   Command(&RoadTileCatalogue::SetUpCapabilities)});
 [[maybe_unused]] const bool kWeights = RegisterTool(
-    {"SetUpWeights", "re-weight the stored next-tile lists by tile name (End 20, From 10, the rest shared)",
+    {"SetUpWeights",
+     "re-weight the stored next-tile lists by tile name (End 20, From 10 even with End, the rest shared)",
      Command(&RoadTileCatalogue::SetUpWeights)});
 [[maybe_unused]] const bool kClear =
     RegisterTool({"ClearAllData", "empty the stored next-tile lists of the road tiles",
@@ -166,10 +167,14 @@ void CheckRoadTiles(const Content& content, Report& report) {
             report.Error(data->sourcePath(), "PossibleTilesForThis",
                          "empty: " + doc->name + " offers no next tile (run SetUpPossibleTilesData)");
         for (size_t i = 0; i < data->PossibleTilesForThis.size(); ++i) {
-            const std::string& next = data->PossibleTilesForThis[i].TileName;
-            if (!tags.count(next))
-                report.Error(data->sourcePath(), "PossibleTilesForThis[" + std::to_string(i) + "]",
-                             "\"" + next + "\" is no tag of the " + kRoadPooler);
+            const PossibleTile& entry = data->PossibleTilesForThis[i];
+            std::string field = "PossibleTilesForThis[" + std::to_string(i) + "]";
+            if (!tags.count(entry.TileName))
+                report.Error(data->sourcePath(), field, "\"" + entry.TileName + "\" is no tag of the " + kRoadPooler);
+            if (entry.TileWeight < RoadTileTransitionCapabilitiesData::kMinWeight ||
+                entry.TileWeight > RoadTileTransitionCapabilitiesData::kMaxWeight)
+                report.Error(data->sourcePath(), field + ".TileWeight",
+                             std::to_string(entry.TileWeight) + " is outside 1..100 (run SetUpWeights)");
         }
         for (const RoadTileConfiguration& allowed :
              RoadTileTransitionCapabilitiesData::PossibleRoadConfigsFor(c)) {

@@ -178,8 +178,10 @@ void CheckReturners(const Content& content, Report& report) {
                 report.Error(file->path, field + ".tag",
                              "tag \"" + entry.tag + "\" is used twice in this returner");
             if (!entry.data) {
-                const nlohmann::json& authored = file->json.at("dataToHold").at(i);
-                if (!authored.contains("data") || authored.at("data").is_null())
+                auto list = file->json.find("dataToHold");
+                const nlohmann::json* authored =
+                    list != file->json.end() && list->is_array() && i < list->size() ? &(*list)[i] : nullptr;
+                if (authored && (!authored->contains("data") || (*authored)["data"].is_null()))
                     report.Error(file->path, field + ".data", "no data asset given");
                 continue; // a name that does not resolve is reported by the loader
             }
@@ -290,7 +292,10 @@ void CheckPoolers(const Content& content, Report& report) {
                 report.Error(file->path, field + ".tag",
                              "\"" + pool.tag + "\" differs from the name its template's clones carry \"" +
                                  t->objectName() + "\" (run set-tags-as-prefabs-name)");
-            if (pool.size < 1) report.Error(file->path, field + ".size", "must be at least 1");
+            if (pool.size < 1 || pool.size > ObjectPoolerBase::Pool::kMaxSize)
+                report.Error(file->path, field + ".size",
+                             std::to_string(pool.size) + " is outside 1.." +
+                                 std::to_string(ObjectPoolerBase::Pool::kMaxSize));
             if (pool.weight < 10 || pool.weight > 100)
                 report.Error(file->path, field + ".weight",
                              std::to_string(pool.weight) + " is outside 10..100");

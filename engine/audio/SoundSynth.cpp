@@ -182,7 +182,11 @@ bool SoundSynth::Render(const json& recipe, std::vector<float>& samples, int& sa
         !top.Number(recipe, "seed", seed, 0, 4294967295.0) ||
         !top.Number(recipe, "length", length, 0.001, kMaxSeconds))
         return false;
-    bool loop = recipe.value("loop", false);
+    bool loop = false;
+    if (auto l = recipe.find("loop"); l != recipe.end()) {
+        if (!l->is_boolean()) return top.Fail("loop", "expected true or false");
+        loop = l->get<bool>();
+    }
     int sr = int(rate);
 
     std::vector<Voice> voices;

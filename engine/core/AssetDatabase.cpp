@@ -77,6 +77,12 @@ const std::vector<std::string>& AssetDatabase::duplicateNames() {
 }
 
 std::optional<nlohmann::json> AssetDatabase::ReadJson(const std::string& path, std::string* error) {
+    // Reading a folder through a stream throws inside the library; a folder is no JSON file.
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        if (error) *error = path + " is a folder, not a JSON file";
+        return std::nullopt;
+    }
     std::ifstream in(path);
     if (!in) {
         if (error) *error = "cannot open " + path;
@@ -194,5 +200,10 @@ std::optional<std::string> AssetDatabase::ScenePath(std::string_view name) {
 }
 
 std::shared_ptr<Asset> fields::LoadAssetByName(std::string_view name) { return AssetDatabase::LoadAsset(name); }
+
+bool fields::TemplateExists(std::string_view name) {
+    const auto& index = AssetDatabase::Index("templates");
+    return index.find(name) != index.end();
+}
 
 } // namespace ih

@@ -29,9 +29,11 @@ void EngineLoop::RemoveSystem(EngineSystem* s) {
 
 void EngineLoop::RunPausedFrame() {
     Time::BeginPausedFrame();
-    for (size_t i = 0; i < Systems().size(); ++i) Systems()[i]->PollInput();
+    for (size_t i = 0; i < Systems().size(); ++i)
+        Systems()[i]->PollInput();
     Lifecycle::FlushDestroyed();
-    for (size_t i = 0; i < Systems().size(); ++i) Systems()[i]->Render();
+    for (size_t i = 0; i < Systems().size(); ++i)
+        Systems()[i]->Render();
     Lifecycle::FlushDestroyed();
 }
 
@@ -46,17 +48,20 @@ void EngineLoop::RunFrame(double realDelta) {
     Lifecycle::RunPendingStarts();
     while (Time::BeginFixedStepIfDue()) {
         Lifecycle::RunFixedUpdates();
-        for (size_t i = 0; i < Systems().size(); ++i) Systems()[i]->FixedStep(Time::fixedDeltaTime());
+        for (size_t i = 0; i < Systems().size(); ++i)
+            Systems()[i]->FixedStep(Time::fixedDeltaTime());
         sched.ResumeAfterFixedStep();
         Time::EndFixedStep();
     }
-    for (size_t i = 0; i < Systems().size(); ++i) Systems()[i]->PollInput();
+    for (size_t i = 0; i < Systems().size(); ++i)
+        Systems()[i]->PollInput();
     Lifecycle::RunPendingStarts();
     Lifecycle::RunUpdates();
     sched.ResumeFramePhase();
     Lifecycle::RunLateUpdates();
     Lifecycle::FlushDestroyed();
-    for (size_t i = 0; i < Systems().size(); ++i) Systems()[i]->Render();
+    for (size_t i = 0; i < Systems().size(); ++i)
+        Systems()[i]->Render();
     sched.ResumeEndOfFrame();
     SceneManager::ProcessPendingLoads();
     Lifecycle::FlushDestroyed();

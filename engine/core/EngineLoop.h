@@ -2,6 +2,32 @@
 #include <cstdint>
 #include <vector>
 
+// One chase frame: which piece of the game runs in which phase of EngineLoop::RunFrame, and where
+// to look for it.
+//   Fixed ticks   The scene's UpdateManager (game/framework) passes the physics tick on to the
+//                 MonoCached components; each RaycastWheel (game/vehicle) casts its ray and pushes
+//                 the truck's body. Bullet then simulates; contacts reach EntityCondition (ramming
+//                 damage, game/weapons), Player (rammed enemies), PhysicalEnvironment (props
+//                 knocked down, game/road) and the triggers of RoadTile and RoadBlock. Routines
+//                 waiting for the tick follow: the chase camera (PlayerHandler::UpdateCamera), the
+//                 path grid's moves (PathHandler) and the road's broadphase rebuild (RoadHandler).
+//   Input         Touches, clicks and keys are read (engine/input, engine/platform) and the UI
+//                 hands pointer events to its widgets (engine/ui).
+//   Frame ticks   UpdateManager's frame tick: the Player steers, aims and fires its guns
+//                 (FirePoint, TurretGun, RocketGun in game/weapons); each Enemy, Helicopter and
+//                 RoadBlock (game/enemies) drives its state and fires; Bullet and Rocket fly;
+//                 Truck and SpeedKMH read their speed. Then the routines waiting for time or a
+//                 frame: road streaming (RoadHandler::CheckRoutine), enemy spawning and path
+//                 updates (EnemyHandler), road events (EventHandler), the session's timers
+//                 (PlayerSessionHandler), the task window and the bot (game/autoplay).
+//   Late          LateUpdate callbacks: the UI widgets follow their values (Slider, Toggle,
+//                 Selectable, InputField); objects destroyed in the frame go.
+//   Render        The scene, then the UI canvases over it (engine/render); audio follows.
+//   End of frame  Routines waiting for the end of the frame: the input handler's per-frame read
+//                 (InputHandler::UpdateInputs), enemy checks (EnemyHandler), tile and roadblock
+//                 resets (RoadTile, RoadBlock); then a pending scene load (the restart, the result
+//                 window's OK) takes effect.
+
 namespace ih {
 
 /// An engine service that takes part in the frame: platform events and input, the physics
@@ -34,14 +60,14 @@ public:
 };
 
 /// The main loop. The frame order, written once:
-///   1. pending Start callbacks;
-///   2. each physics tick due (fixed step 0.02 s): FixedUpdate callbacks, simulation, contact and
-///      trigger callbacks, routines waiting for the physics tick;
-///   3. input;
-///   4. Update callbacks, then routines waiting for a frame or for time;
-///   5. LateUpdate callbacks; deferred destruction;
-///   6. render;
-///   7. routines waiting for the end of the frame; scene loads; deferred destruction.
+///   - start: pending Start callbacks of components created since the last frame;
+///   - fixed ticks: each physics tick due (fixed step 0.02 s): FixedUpdate callbacks, simulation,
+///     contact and trigger callbacks, routines waiting for the physics tick;
+///   - input: platform events, touches, keys (EngineSystem::PollInput);
+///   - frame ticks: Update callbacks, then routines waiting for a frame or for time;
+///   - late: LateUpdate callbacks; deferred destruction;
+///   - render;
+///   - end of frame: routines waiting for the end of the frame; scene loads; deferred destruction.
 class EngineLoop {
 public:
     static void AddSystem(EngineSystem* s);

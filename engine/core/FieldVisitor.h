@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Asset.h"
 #include "engine/core/EnumNames.h"
+#include "engine/core/FieldNumbers.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Object.h"
 #include "engine/core/Template.h"
@@ -31,6 +32,7 @@ public:
 namespace fields {
 std::shared_ptr<Asset> LoadAssetByName(std::string_view name);
 GameObject* ObjectOf(Component* c);
+bool TemplateExists(std::string_view name);
 Component* FindComponentByType(GameObject* go, const std::type_info& t, Component* (*cast)(Component*));
 } // namespace fields
 
@@ -61,12 +63,49 @@ public:
         }
     }
 
+    /// As Field, but a key that is missing or null is an error when reading: for references
+    /// without which the object cannot work (a spawner's template).
+    template <class T>
+    void Required(const char* name, T& value) {
+        if (reading()) {
+            auto it = m_node->find(name);
+            if (it == m_node->end() || it->is_null()) {
+                Error(name, "required, and not given");
+                return;
+            }
+            Read(*it, value, name);
+        } else {
+            Write((*m_node)[name], value);
+        }
+    }
+
     template <class T>
     void Read(const nlohmann::json& j, T& v, std::string_view field);
     template <class T>
     void Write(nlohmann::json& j, const T& v);
 
+    /// A short form of an authored value for error lines.
+    static std::string Shown(const nlohmann::json& j);
+    static std::string Element(std::string_view field, size_t i) {
+        return std::string(field) + "[" + std::to_string(i) + "]";
+    }
+
 private:
+    /// Takes a number that fits the field's type; anything else is an error and keeps the value.
+    template <class N>
+    bool ReadNumber(const nlohmann::json& j, N& out, std::string_view field) {
+        switch (fields::ReadNumber(j, out)) {
+        case fields::NumberRead::Ok:
+            return true;
+        case fields::NumberRead::NotANumber:
+            Error(field, "expected a number, got " + Shown(j));
+            return false;
+        default:
+            Error(field, j.dump() + " is out of range");
+            return false;
+        }
+    }
+
     Mode m_mode;
     nlohmann::json* m_node;
     RefResolver* m_resolver;
@@ -92,50 +131,71 @@ template <int N> constexpr bool kIsGlmVec<glm::vec<N, float, glm::defaultp>> = t
 template <class T>
 void FieldVisitor::Read(const nlohmann::json& j, T& v, std::string_view field) {
     using namespace detail;
+    // Every type is checked before it is taken: authored files are outside input, and a wrong type
+    // anywhere (a list element included) is one error line naming file and field, never a throw.
     if constexpr (std::is_same_v<T, bool>) {
         if (j.is_boolean()) v = j.get<bool>();
         else if (j.is_number()) v = j.get<double>() != 0;
-        else Error(field, "expected true or false");
+        else Error(field, "expected true or false, got " + Shown(j));
     } else if constexpr (std::is_enum_v<T>) {
         if (j.is_number_integer()) v = static_cast<T>(j.get<int64_t>());
         else if constexpr (EnumNames<T>::defined) {
             if (!j.is_string() || !EnumNames<T>::FromName(j.get<std::string>(), v))
-                Error(field, "unknown name " + j.dump());
-        } else Error(field, "expected a number");
+                Error(field, "unknown name " + Shown(j));
+        } else Error(field, "expected a number, got " + Shown(j));
     } else if constexpr (std::is_arithmetic_v<T>) {
-        if (j.is_number()) v = j.get<T>();
-        else Error(field, "expected a number");
+        ReadNumber(j, v, field);
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (j.is_string()) v = j.get<std::string>();
-        else Error(field, "expected text");
+        else Error(field, "expected text, got " + Shown(j));
     } else if constexpr (kIsGlmVec<T>) {
         constexpr int n = T::length();
-        if (j.is_array() && int(j.size()) == n) {
-            for (int i = 0; i < n; ++i) v[i] = j[size_t(i)].get<float>();
-        } else if (n == 4 && j.is_array() && j.size() == 3) {
-            for (int i = 0; i < 3; ++i) v[i] = j[size_t(i)].get<float>();
-            v[n - 1] = 1.f; // colour without alpha
-        } else Error(field, "expected " + std::to_string(n) + " numbers");
+        // A colour may leave out its alpha (then 1).
+        if (j.is_array() && (int(j.size()) == n || (n == 4 && j.size() == 3))) {
+            T read = v;
+            bool ok = true;
+            for (size_t i = 0; i < j.size(); ++i)
+                ok &= ReadNumber(j[i], read[int(i)], Element(field, i));
+            if (int(j.size()) < n) read[n - 1] = 1.f;
+            if (ok) v = read;
+        } else
+            Error(field, "expected " + std::to_string(n) + " numbers, got " +
+                             (j.is_array() ? "a list of " + std::to_string(j.size()) : Shown(j)));
     } else if constexpr (std::is_same_v<T, Quat>) {
-        if (j.is_array() && j.size() == 3)
-            v = Math::Euler(Vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>()));
-        else if (j.is_array() && j.size() == 4)
-            v = glm::normalize(Quat(j[3].get<float>(), j[0].get<float>(), j[1].get<float>(), j[2].get<float>()));
-        else Error(field, "expected Euler angles [x, y, z] or a quaternion [x, y, z, w]");
+        if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+            float e[4] = {0, 0, 0, 1};
+            bool ok = true;
+            for (size_t i = 0; i < j.size(); ++i)
+                ok &= ReadNumber(j[i], e[i], Element(field, i));
+            if (!ok) return;
+            if (j.size() == 3) v = Math::Euler(Vec3(e[0], e[1], e[2]));
+            else if (e[0] == 0 && e[1] == 0 && e[2] == 0 && e[3] == 0) Error(field, "a quaternion of zero length");
+            else v = glm::normalize(Quat(e[3], e[0], e[1], e[2]));
+        } else Error(field, "expected Euler angles [x, y, z] or a quaternion [x, y, z, w], got " + Shown(j));
     } else if constexpr (std::is_same_v<T, LayerMask>) {
-        if (j.is_number_unsigned() || j.is_number_integer()) v.value = uint32_t(j.get<int64_t>());
-        else if (j.is_array()) {
+        if (j.is_number_integer()) {
+            int64_t m = j.get<int64_t>();
+            if (m < 0 || m > int64_t(UINT32_MAX)) Error(field, "layer mask " + j.dump() + " is out of range");
+            else v.value = uint32_t(m);
+        } else if (j.is_array()) {
             v.value = 0;
-            for (auto& e : j) {
-                int l = e.is_string() ? LayerMask::NameToLayer(e.get<std::string>()) : e.get<int>();
-                if (l < 0 || l > 31) Error(field, "unknown layer " + e.dump());
+            for (size_t i = 0; i < j.size(); ++i) {
+                const nlohmann::json& e = j[i];
+                int64_t l = e.is_string() ? LayerMask::NameToLayer(e.get<std::string>())
+                            : e.is_number_integer() ? e.get<int64_t>()
+                                                    : -1;
+                if (l < 0 || l > 31) Error(Element(field, i), "unknown layer " + Shown(e));
                 else v.value |= 1u << l;
             }
-        } else Error(field, "expected a list of layer names");
+        } else Error(field, "expected a list of layer names, got " + Shown(j));
     } else if constexpr (std::is_same_v<T, TemplateRef>) {
         if (j.is_null()) v.name.clear();
-        else if (j.is_string()) v.name = j.get<std::string>();
-        else Error(field, "expected a template name");
+        else if (!j.is_string()) Error(field, "expected a template name, got " + Shown(j));
+        else {
+            v.name = j.get<std::string>();
+            if (!v.name.empty() && !fields::TemplateExists(v.name))
+                Error(field, "no template named " + j.dump());
+        }
     } else if constexpr (IsHandle<T>::value) {
         using U = typename IsHandle<T>::type;
         if (j.is_null()) {
@@ -180,7 +240,7 @@ void FieldVisitor::Read(const nlohmann::json& j, T& v, std::string_view field) {
         if constexpr (IsVector<T>::value) v.resize(j.size());
         else if (j.size() != v.size()) Error(field, "expected " + std::to_string(v.size()) + " entries");
         for (size_t i = 0; i < j.size() && i < v.size(); ++i)
-            Read(j[i], v[i], std::string(field) + "[" + std::to_string(i) + "]");
+            Read(j[i], v[i], Element(field, i));
     } else if constexpr (HasVisitFields<T>) {
         if (!j.is_object()) {
             Error(field, "expected an object");

@@ -49,16 +49,21 @@ GameObject* ObjectBuilder::BuildNode(const nlohmann::json& node, Transform* pare
     }
     GameObject* go = nullptr;
     if (node.contains("template")) {
-        std::string name = node["template"].is_string() ? node["template"].get<std::string>() : "";
+        if (!node["template"].is_string()) {
+            Error(m_context + ": template: expected a template name, got " + FieldVisitor::Shown(node["template"]));
+            return nullptr;
+        }
+        std::string name = node["template"].get<std::string>();
         const Template* t = AssetDatabase::FindTemplate(name);
         if (!t) {
             Error(m_context + ": template: no template named \"" + name + "\"");
             return nullptr;
         }
         ObjectBuilder inner(t->path());
-        inner.m_quiet = m_quiet;
+        inner.m_quiet = m_quiet || t->errorsLogged();
         inner.m_depth = m_depth;
         go = inner.BuildTemplate(*t, parent, scene);
+        if (!inner.m_quiet && !inner.m_errors.empty()) t->SetErrorsLogged();
         for (auto& e : inner.m_errors) m_errors.push_back(e);
         if (!go) return nullptr;
         if (!t->root().contains("name")) go->SetName(t->name());
@@ -76,23 +81,36 @@ GameObject* ObjectBuilder::BuildNode(const nlohmann::json& node, Transform* pare
             }
         }
     } else {
-        std::string name = node.value("name", std::string("GameObject"));
+        auto n = node.find("name");
+        std::string name = n != node.end() && n->is_string() ? n->get<std::string>() : "GameObject";
         go = GameObject::Create(name, scene ? scene : SceneManager::activeScene());
         if (parent) go->transform()->SetParent(parent, false);
         ApplyObjectKeys(go, node);
         ApplyComponents(go, node, false);
     }
-    if (auto ch = node.find("children"); ch != node.end() && ch->is_array())
-        for (auto& c : *ch) BuildNode(c, go->transform(), scene);
+    if (auto ch = node.find("children"); ch != node.end()) {
+        if (!ch->is_array()) Error(m_context + ": " + go->name() + ": children: expected a list");
+        else
+            for (auto& c : *ch) BuildNode(c, go->transform(), scene);
+    }
     return go;
 }
 
 void ObjectBuilder::ApplyObjectKeys(GameObject* go, const nlohmann::json& node) {
-    FieldVisitor v(FieldVisitor::Mode::Read, const_cast<nlohmann::json*>(&node), this, m_context);
-    if (auto n = node.find("name"); n != node.end() && n->is_string()) go->SetName(n->get<std::string>());
-    if (auto t = node.find("tag"); t != node.end() && t->is_string()) go->SetTag(t->get<std::string>());
+    // Object keys are read through the same checked reader as component fields.
+    std::string name = go->name(), tag = go->tag();
+    FieldVisitor keys(FieldVisitor::Mode::Read, const_cast<nlohmann::json*>(&node), this, m_context + ": " + name);
+    keys.Field("name", name);
+    keys.Field("tag", tag);
+    go->SetName(name);
+    go->SetTag(tag);
+    FieldVisitor v(FieldVisitor::Mode::Read, const_cast<nlohmann::json*>(&node), this, m_context + ": " + name);
+    for (auto& e : keys.errors()) Error(e);
     if (auto l = node.find("layer"); l != node.end()) {
-        int layer = l->is_string() ? LayerMask::NameToLayer(l->get<std::string>()) : l->is_number() ? l->get<int>() : -1;
+        int layer = l->is_string()            ? LayerMask::NameToLayer(l->get<std::string>())
+                    : l->is_number_integer() && l->get<int64_t>() >= 0 && l->get<int64_t>() <= 31
+                        ? int(l->get<int64_t>())
+                        : -1;
         if (layer < 0 || layer > 31) Error(m_context + ": " + go->name() + ": layer: unknown layer " + l->dump());
         else go->SetLayer(layer);
     }
@@ -104,7 +122,9 @@ void ObjectBuilder::ApplyObjectKeys(GameObject* go, const nlohmann::json& node) 
     go->transform()->SetLocalPosition(p);
     go->transform()->SetLocalRotation(r);
     go->transform()->SetLocalScale(s);
-    if (auto a = node.find("active"); a != node.end() && a->is_boolean()) go->SetActive(a->get<bool>());
+    bool active = go->activeSelf();
+    v.Field("active", active);
+    if (node.contains("active")) go->SetActive(active);
     for (auto& e : v.errors()) Error(e);
 }
 
@@ -116,9 +136,12 @@ void ObjectBuilder::ApplyComponents(GameObject* go, const nlohmann::json& node, 
         return;
     }
     for (auto& entry : *list) {
-        std::string type = entry.is_object() && entry.contains("type") && entry["type"].is_string()
-                               ? entry["type"].get<std::string>()
-                               : "";
+        if (!entry.is_object()) {
+            Error(m_context + ": " + go->name() + ": components: an entry must be a JSON object, got " +
+                  FieldVisitor::Shown(entry));
+            continue;
+        }
+        std::string type = entry.contains("type") && entry["type"].is_string() ? entry["type"].get<std::string>() : "";
         Component* c = nullptr;
         if (type == "Transform") c = go->transform();
         else if (editExisting)
@@ -134,7 +157,10 @@ void ObjectBuilder::ApplyComponents(GameObject* go, const nlohmann::json& node, 
             }
             c = go->AddComponent(type);
         }
-        if (auto en = entry.find("enabled"); en != entry.end() && en->is_boolean()) c->SetEnabled(en->get<bool>());
+        if (auto en = entry.find("enabled"); en != entry.end()) {
+            if (en->is_boolean()) c->SetEnabled(en->get<bool>());
+            else Error(m_context + ": " + go->name() + "." + type + ": enabled: expected true or false");
+        }
         m_pending.push_back({c, &entry});
     }
 }
@@ -184,8 +210,10 @@ const Template* TemplateRef::Get() const {
 GameObject* Instantiate(const Template* t, Transform* parent) {
     if (!t) return nullptr;
     ObjectBuilder b(t->path());
+    b.SetQuiet(t->errorsLogged());
     Scene* scene = parent ? parent->gameObject()->scene() : SceneManager::activeScene();
     GameObject* go = b.BuildTemplate(*t, parent, scene);
+    if (!b.errors().empty()) t->SetErrorsLogged();
     if (!go) return nullptr;
     go->SetName(t->objectName() + "(Clone)");
     if (!Lifecycle::callbacksSuspended()) Lifecycle::Activate(go);

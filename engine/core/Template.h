@@ -22,10 +22,15 @@ public:
     }
     const std::string& path() const { return m_path; }
     const nlohmann::json& root() const { return m_root; }
+    /// Whether building it has logged its authoring errors already: a pool of a thousand clones
+    /// of a broken template says so once, not a thousand times.
+    bool errorsLogged() const { return m_errorsLogged; }
+    void SetErrorsLogged() const { m_errorsLogged = true; }
 
 private:
     std::string m_name, m_path;
     nlohmann::json m_root;
+    mutable bool m_errorsLogged = false;
 };
 
 /// A reference to a template by name, resolved on use.

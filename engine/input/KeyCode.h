@@ -8,117 +8,34 @@ namespace ih {
 
 /// Keyboard keys, independent of the platform layer. Letters and digits by name ("A", "Alpha1"),
 /// the rest by their key caps. Scripts name keys the same way.
-enum class KeyCode : uint16_t {
-    None,
-    A,
-    B,
-    C,
-    D,
-    E,
-    F,
-    G,
-    H,
-    I,
-    J,
-    K,
-    L,
-    M,
-    N,
-    O,
-    P,
-    Q,
-    R,
-    S,
-    T,
-    U,
-    V,
-    W,
-    X,
-    Y,
-    Z,
-    Alpha0,
-    Alpha1,
-    Alpha2,
-    Alpha3,
-    Alpha4,
-    Alpha5,
-    Alpha6,
-    Alpha7,
-    Alpha8,
-    Alpha9,
-    Space,
-    Return,
-    Escape,
-    Backspace,
-    Tab,
-    Delete,
-    Insert,
-    Home,
-    End,
-    PageUp,
-    PageDown,
-    LeftArrow,
-    RightArrow,
-    UpArrow,
-    DownArrow,
-    LeftShift,
-    RightShift,
-    LeftControl,
-    RightControl,
-    LeftAlt,
-    RightAlt,
-    F1,
-    F2,
-    F3,
-    F4,
-    F5,
-    F6,
-    F7,
-    F8,
-    F9,
-    F10,
-    F11,
-    F12,
-    Minus,
-    Equals,
-    Comma,
-    Period,
-    Slash,
-    Semicolon,
-    Quote,
-    LeftBracket,
-    RightBracket,
-    Backslash,
-    BackQuote,
-    Keypad0,
-    Keypad1,
-    Keypad2,
-    Keypad3,
-    Keypad4,
-    Keypad5,
-    Keypad6,
-    Keypad7,
-    Keypad8,
-    Keypad9,
-    KeypadEnter,
-    KeypadPlus,
-    KeypadMinus,
-    /// Android's back button arrives as this key.
-    Back,
-    Count
-};
+// Back is the key Android's back button arrives as.
+// clang-format off
+#define IH_KEY_CODES(KEY)                                                                                    \
+    KEY(None) KEY(A) KEY(B) KEY(C) KEY(D) KEY(E) KEY(F) KEY(G) KEY(H) KEY(I) KEY(J) KEY(K) KEY(L) KEY(M)     \
+    KEY(N) KEY(O) KEY(P) KEY(Q) KEY(R) KEY(S) KEY(T) KEY(U) KEY(V) KEY(W) KEY(X) KEY(Y) KEY(Z) KEY(Alpha0)   \
+    KEY(Alpha1) KEY(Alpha2) KEY(Alpha3) KEY(Alpha4) KEY(Alpha5) KEY(Alpha6) KEY(Alpha7) KEY(Alpha8)          \
+    KEY(Alpha9) KEY(Space) KEY(Return) KEY(Escape) KEY(Backspace) KEY(Tab) KEY(Delete) KEY(Insert)           \
+    KEY(Home) KEY(End) KEY(PageUp) KEY(PageDown) KEY(LeftArrow) KEY(RightArrow) KEY(UpArrow)                 \
+    KEY(DownArrow) KEY(LeftShift) KEY(RightShift) KEY(LeftControl) KEY(RightControl) KEY(LeftAlt)            \
+    KEY(RightAlt) KEY(F1) KEY(F2) KEY(F3) KEY(F4) KEY(F5) KEY(F6) KEY(F7) KEY(F8) KEY(F9) KEY(F10)           \
+    KEY(F11) KEY(F12) KEY(Minus) KEY(Equals) KEY(Comma) KEY(Period) KEY(Slash) KEY(Semicolon) KEY(Quote)     \
+    KEY(LeftBracket) KEY(RightBracket) KEY(Backslash) KEY(BackQuote) KEY(Keypad0) KEY(Keypad1)               \
+    KEY(Keypad2) KEY(Keypad3) KEY(Keypad4) KEY(Keypad5) KEY(Keypad6) KEY(Keypad7) KEY(Keypad8)               \
+    KEY(Keypad9) KEY(KeypadEnter) KEY(KeypadPlus) KEY(KeypadMinus) KEY(Back)
+// clang-format on
+enum class KeyCode : uint16_t { IH_KEY_CODES(IH_ENUM_MEMBER) Count };
+
+IH_ENUM_NAMES(KeyCode, IH_KEY_CODES)
 
 namespace keycode {
 /// The name of a key ("Space"), "None" for out-of-range values.
-const char* Name(KeyCode k);
+inline const char* Name(KeyCode k) {
+    return EnumNames<KeyCode>::ToName(k);
+}
 /// The key with this name (case-sensitive); false when there is none.
-bool FromName(std::string_view name, KeyCode& out);
+inline bool FromName(std::string_view name, KeyCode& out) {
+    return EnumNames<KeyCode>::FromName(name, out);
+}
 } // namespace keycode
-
-template <> struct EnumNames<KeyCode> {
-    static constexpr bool defined = true;
-    static const char* ToName(KeyCode k) { return keycode::Name(k); }
-    static bool FromName(std::string_view n, KeyCode& k) { return keycode::FromName(n, k); }
-};
 
 } // namespace ih

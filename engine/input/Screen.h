@@ -54,7 +54,8 @@ inline ScreenRect Screen::SafeAreaFor(int width, int height) {
         return r;
     }
     if (s_insets[0] >= 0 && s_insets[1] >= 0 && s_insets[2] >= 0 && s_insets[3] >= 0) {
-        r = ScreenRect{s_insets[0], s_insets[2], w - s_insets[0] - s_insets[1], h - s_insets[2] - s_insets[3]};
+        r = ScreenRect{s_insets[0], s_insets[2], w - s_insets[0] - s_insets[1],
+                       h - s_insets[2] - s_insets[3]};
         if (r.width < 1 || r.height < 1) r = ScreenRect{0, 0, w, h};
         return r;
     }

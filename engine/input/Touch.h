@@ -10,7 +10,8 @@ namespace ih {
 /// Where a touch is in its life. A touch is reported Began in the frame it lands, Moved or
 /// Stationary while held, and Ended (lifted) or Canceled (taken away by the platform, e.g. the app
 /// was paused) in its last frame.
-enum class TouchPhase : uint8_t { Began, Moved, Stationary, Ended, Canceled };
+#define IH_TOUCH_PHASES(X) X(Began) X(Moved) X(Stationary) X(Ended) X(Canceled)
+enum class TouchPhase : uint8_t { IH_TOUCH_PHASES(IH_ENUM_MEMBER) };
 
 /// One finger on the screen (on desktop the left mouse button is one as well).
 struct Touch {
@@ -25,32 +26,6 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-template <> struct EnumNames<TouchPhase> {
-    static constexpr bool defined = true;
-    static const char* ToName(TouchPhase p) {
-        switch (p) {
-        case TouchPhase::Began:
-            return "Began";
-        case TouchPhase::Moved:
-            return "Moved";
-        case TouchPhase::Stationary:
-            return "Stationary";
-        case TouchPhase::Ended:
-            return "Ended";
-        case TouchPhase::Canceled:
-            return "Canceled";
-        }
-        return "Began";
-    }
-    static bool FromName(std::string_view n, TouchPhase& p) {
-        for (TouchPhase v : {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Stationary, TouchPhase::Ended,
-                             TouchPhase::Canceled})
-            if (n == ToName(v)) {
-                p = v;
-                return true;
-            }
-        return false;
-    }
-};
+IH_ENUM_NAMES(TouchPhase, IH_TOUCH_PHASES)
 
 } // namespace ih

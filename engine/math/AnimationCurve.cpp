@@ -57,27 +57,4 @@ float AnimationCurve::Evaluate(float time) const {
     return EvaluateInside(WrapTime(time));
 }
 
-const char* EnumNames<CurveWrapMode>::ToName(CurveWrapMode m) {
-    switch (m) {
-    case CurveWrapMode::Loop:
-        return "Loop";
-    case CurveWrapMode::PingPong:
-        return "PingPong";
-    default:
-        return "Clamp";
-    }
-}
-
-bool EnumNames<CurveWrapMode>::FromName(std::string_view n, CurveWrapMode& out) {
-    if (n == "Clamp")
-        out = CurveWrapMode::Clamp;
-    else if (n == "Loop")
-        out = CurveWrapMode::Loop;
-    else if (n == "PingPong")
-        out = CurveWrapMode::PingPong;
-    else
-        return false;
-    return true;
-}
-
 } // namespace ih

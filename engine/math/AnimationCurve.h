@@ -20,14 +20,10 @@ struct Keyframe {
 };
 
 /// How a curve continues before its first key and after its last.
-enum class CurveWrapMode {
-    /// Holds the first / last key's value.
-    Clamp,
-    /// Repeats the keyed span.
-    Loop,
-    /// Repeats the keyed span, every other time backwards.
-    PingPong,
-};
+/// Clamp holds the first / last key's value; Loop repeats the keyed span; PingPong repeats it,
+/// every other time backwards.
+#define IH_CURVE_WRAP_MODES(X) X(Clamp) X(Loop) X(PingPong)
+enum class CurveWrapMode { IH_CURVE_WRAP_MODES(IH_ENUM_MEMBER) };
 
 /// A float-to-float curve through keys with cubic Hermite segments (the tangents give the slopes
 /// at the keys). Outside its keys it follows its wrap modes, so it can be evaluated at any time,
@@ -62,10 +58,6 @@ private:
     float WrapTime(float time) const;
 };
 
-template <> struct EnumNames<CurveWrapMode> {
-    static constexpr bool defined = true;
-    static const char* ToName(CurveWrapMode m);
-    static bool FromName(std::string_view n, CurveWrapMode& out);
-};
+IH_ENUM_NAMES(CurveWrapMode, IH_CURVE_WRAP_MODES)
 
 } // namespace ih

@@ -11,22 +11,10 @@
 namespace ih {
 
 /// What a camera clears before drawing.
-enum class CameraClear : uint8_t { SolidColor, Depth, Nothing };
+#define IH_CAMERA_CLEARS(X) X(SolidColor) X(Depth) X(Nothing)
+enum class CameraClear : uint8_t { IH_CAMERA_CLEARS(IH_ENUM_MEMBER) };
 
-template <> struct EnumNames<CameraClear> {
-    static constexpr bool defined = true;
-    static const char* ToName(CameraClear c) {
-        return c == CameraClear::SolidColor ? "SolidColor" : c == CameraClear::Depth ? "Depth" : "Nothing";
-    }
-    static bool FromName(std::string_view n, CameraClear& c) {
-        for (CameraClear v : {CameraClear::SolidColor, CameraClear::Depth, CameraClear::Nothing})
-            if (n == ToName(v)) {
-                c = v;
-                return true;
-            }
-        return false;
-    }
-};
+IH_ENUM_NAMES(CameraClear, IH_CAMERA_CLEARS)
 
 /// A perspective view of the scene, looking along its object's forward (+z), +x to the right of
 /// the screen and +y up. Screen points are pixels from the bottom-left corner of the screen.

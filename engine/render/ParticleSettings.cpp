@@ -7,18 +7,6 @@
 namespace ih {
 
 namespace {
-template <class E, size_t N> bool FindName(const char* const (&names)[N], std::string_view n, E& out) {
-    for (size_t i = 0; i < N; ++i)
-        if (n == names[i]) {
-            out = E(i);
-            return true;
-        }
-    return false;
-}
-constexpr const char* kShapes[] = {"Sphere", "Hemisphere", "Cone"};
-constexpr const char* kBlends[] = {"Alpha", "Additive"};
-constexpr const char* kSpaces[] = {"World", "Local"};
-
 template <class Key, class V, class Mix>
 V Evaluate(const std::vector<Key>& keys, float t, V fallback, V Key::*value, Mix mix) {
     if (keys.empty()) return fallback;
@@ -32,25 +20,6 @@ V Evaluate(const std::vector<Key>& keys, float t, V fallback, V Key::*value, Mix
     return keys.back().*value;
 }
 } // namespace
-
-const char* EnumNames<ParticleShape>::ToName(ParticleShape v) {
-    return kShapes[size_t(v) % 3];
-}
-bool EnumNames<ParticleShape>::FromName(std::string_view n, ParticleShape& v) {
-    return FindName(kShapes, n, v);
-}
-const char* EnumNames<ParticleBlend>::ToName(ParticleBlend v) {
-    return kBlends[size_t(v) % 2];
-}
-bool EnumNames<ParticleBlend>::FromName(std::string_view n, ParticleBlend& v) {
-    return FindName(kBlends, n, v);
-}
-const char* EnumNames<ParticleSpace>::ToName(ParticleSpace v) {
-    return kSpaces[size_t(v) % 2];
-}
-bool EnumNames<ParticleSpace>::FromName(std::string_view n, ParticleSpace& v) {
-    return FindName(kSpaces, n, v);
-}
 
 void ParticleBurst::VisitFields(FieldVisitor& v) {
     v.Field("time", time);

@@ -11,31 +11,21 @@ namespace ih {
 class FieldVisitor;
 
 /// Where new particles start and which way they fly, relative to the emitter's object.
-enum class ParticleShape : uint8_t {
-    Sphere,     ///< any direction, from inside a ball of `radius` (0: from the centre)
-    Hemisphere, ///< directions within 90 degrees of the object's forward
-    Cone,       ///< directions within `angle` of forward, from a disc of `radius` across it
-};
+/// Sphere: any direction, from inside a ball of `radius` (0: from the centre); Hemisphere:
+/// directions within 90 degrees of the object's forward; Cone: directions within `angle` of
+/// forward, from a disc of `radius` across it.
+#define IH_PARTICLE_SHAPES(X) X(Sphere) X(Hemisphere) X(Cone)
+enum class ParticleShape : uint8_t { IH_PARTICLE_SHAPES(IH_ENUM_MEMBER) };
 /// How particles mix with what is behind them.
-enum class ParticleBlend : uint8_t { Alpha, Additive };
+#define IH_PARTICLE_BLENDS(X) X(Alpha) X(Additive)
+enum class ParticleBlend : uint8_t { IH_PARTICLE_BLENDS(IH_ENUM_MEMBER) };
 /// World: particles stay where they were emitted (trails); Local: they move with the emitter.
-enum class ParticleSpace : uint8_t { World, Local };
+#define IH_PARTICLE_SPACES(X) X(World) X(Local)
+enum class ParticleSpace : uint8_t { IH_PARTICLE_SPACES(IH_ENUM_MEMBER) };
 
-template <> struct EnumNames<ParticleShape> {
-    static constexpr bool defined = true;
-    static const char* ToName(ParticleShape v);
-    static bool FromName(std::string_view n, ParticleShape& v);
-};
-template <> struct EnumNames<ParticleBlend> {
-    static constexpr bool defined = true;
-    static const char* ToName(ParticleBlend v);
-    static bool FromName(std::string_view n, ParticleBlend& v);
-};
-template <> struct EnumNames<ParticleSpace> {
-    static constexpr bool defined = true;
-    static const char* ToName(ParticleSpace v);
-    static bool FromName(std::string_view n, ParticleSpace& v);
-};
+IH_ENUM_NAMES(ParticleShape, IH_PARTICLE_SHAPES)
+IH_ENUM_NAMES(ParticleBlend, IH_PARTICLE_BLENDS)
+IH_ENUM_NAMES(ParticleSpace, IH_PARTICLE_SPACES)
 
 /// `count` particles at once, `time` seconds into each emission cycle.
 struct ParticleBurst {

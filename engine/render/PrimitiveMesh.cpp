@@ -7,7 +7,6 @@ namespace ih {
 
 namespace {
 
-constexpr const char* kNames[] = {"Box", "Cylinder", "Sphere", "Cone", "Plane", "Capsule"};
 constexpr float kPi = 3.14159265358979f;
 
 class Builder {
@@ -167,19 +166,6 @@ MeshData Build(PrimitiveType t) {
 }
 
 } // namespace
-
-const char* EnumNames<PrimitiveType>::ToName(PrimitiveType t) {
-    return size_t(t) < size_t(PrimitiveType::Count) ? kNames[size_t(t)] : "Box";
-}
-
-bool EnumNames<PrimitiveType>::FromName(std::string_view n, PrimitiveType& t) {
-    for (size_t i = 0; i < size_t(PrimitiveType::Count); ++i)
-        if (n == kNames[i]) {
-            t = PrimitiveType(i);
-            return true;
-        }
-    return false;
-}
 
 const MeshData& PrimitiveMesh::Get(PrimitiveType type) {
     static std::array<MeshData, size_t(PrimitiveType::Count)> meshes = [] {

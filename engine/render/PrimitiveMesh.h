@@ -11,13 +11,10 @@ namespace ih {
 /// The built-in meshes. Each fits a 1 m cube centred on its origin, except the capsule (1 m wide,
 /// 2 m tall along y) and the plane (1 m × 1 m in x and z, facing +y, drawn from above only).
 /// Cylinder and cone stand along y; the cone's tip is at +y.
-enum class PrimitiveType : uint8_t { Box, Cylinder, Sphere, Cone, Plane, Capsule, Count };
+#define IH_PRIMITIVE_TYPES(X) X(Box) X(Cylinder) X(Sphere) X(Cone) X(Plane) X(Capsule)
+enum class PrimitiveType : uint8_t { IH_PRIMITIVE_TYPES(IH_ENUM_MEMBER) Count };
 
-template <> struct EnumNames<PrimitiveType> {
-    static constexpr bool defined = true;
-    static const char* ToName(PrimitiveType t);
-    static bool FromName(std::string_view n, PrimitiveType& t);
-};
+IH_ENUM_NAMES(PrimitiveType, IH_PRIMITIVE_TYPES)
 
 /// Triangles of a mesh. Front faces are wound so that Math::Cross(b - a, c - a) points out of the
 /// surface (clockwise as seen from outside in the left-handed world).

@@ -9,16 +9,6 @@ namespace ih {
 
 IH_REGISTER_COMPONENT(ButtonSound);
 
-bool EnumNames<ButtonSoundMode>::FromName(std::string_view n, ButtonSoundMode& m) {
-    if (n == "OneShot")
-        m = ButtonSoundMode::OneShot;
-    else if (n == "ToggleLoop")
-        m = ButtonSoundMode::ToggleLoop;
-    else
-        return false;
-    return true;
-}
-
 void ButtonSound::VisitFields(FieldVisitor& v) {
     v.Field("button", button);
     v.Field("source", source);

@@ -11,18 +11,12 @@ class AudioSource;
 class Button;
 
 /// What a sound button does with its clip.
-enum class ButtonSoundMode : uint8_t {
-    OneShot,    ///< plays the clip once over whatever plays
-    ToggleLoop, ///< starts the source's clip, or stops it if it is playing (music)
-};
+/// OneShot plays the clip once over whatever plays; ToggleLoop starts the source's clip, or stops
+/// it if it is playing (music).
+#define IH_BUTTON_SOUND_MODES(X) X(OneShot) X(ToggleLoop)
+enum class ButtonSoundMode : uint8_t { IH_BUTTON_SOUND_MODES(IH_ENUM_MEMBER) };
 
-template <> struct EnumNames<ButtonSoundMode> {
-    static constexpr bool defined = true;
-    static const char* ToName(ButtonSoundMode m) {
-        return m == ButtonSoundMode::ToggleLoop ? "ToggleLoop" : "OneShot";
-    }
-    static bool FromName(std::string_view n, ButtonSoundMode& m);
-};
+IH_ENUM_NAMES(ButtonSoundMode, IH_BUTTON_SOUND_MODES)
 
 /// Plays a sound when its button is clicked.
 class ButtonSound final : public Component {

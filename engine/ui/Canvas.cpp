@@ -12,39 +12,6 @@ namespace ih {
 
 IH_REGISTER_COMPONENT(Canvas);
 
-bool EnumNames<CanvasRenderMode>::FromName(std::string_view n, CanvasRenderMode& m) {
-    if (n == "ScreenSpace")
-        m = CanvasRenderMode::ScreenSpace;
-    else if (n == "WorldSpace")
-        m = CanvasRenderMode::WorldSpace;
-    else
-        return false;
-    return true;
-}
-
-const char* EnumNames<CanvasScaleMode>::ToName(CanvasScaleMode m) {
-    switch (m) {
-    case CanvasScaleMode::ConstantPixelSize:
-        return "ConstantPixelSize";
-    case CanvasScaleMode::Expand:
-        return "Expand";
-    default:
-        return "ScaleWithScreenSize";
-    }
-}
-
-bool EnumNames<CanvasScaleMode>::FromName(std::string_view n, CanvasScaleMode& m) {
-    if (n == "ScaleWithScreenSize")
-        m = CanvasScaleMode::ScaleWithScreenSize;
-    else if (n == "ConstantPixelSize")
-        m = CanvasScaleMode::ConstantPixelSize;
-    else if (n == "Expand")
-        m = CanvasScaleMode::Expand;
-    else
-        return false;
-    return true;
-}
-
 void Canvas::VisitFields(FieldVisitor& v) {
     v.Field("renderMode", renderMode);
     v.Field("sortingOrder", sortingOrder);

@@ -9,29 +9,19 @@ namespace ih {
 class Camera;
 
 /// Where a canvas is shown: over the whole screen, or standing in the 3D scene.
-enum class CanvasRenderMode : uint8_t { ScreenSpace, WorldSpace };
-/// How a screen canvas maps its units to pixels.
-enum class CanvasScaleMode : uint8_t {
-    ScaleWithScreenSize, ///< designed at `referenceResolution`, scaled to the screen
-    ConstantPixelSize,   ///< one unit is `scaleFactor` pixels whatever the screen
-    /// Covers the screen's safe area (Screen::SafeAreaFor), scaled so that the whole reference
-    /// rectangle fits inside it: a 4:3 tablet gets more height, a 21:9 phone more width, and a
-    /// layout anchored to the edges never runs off the screen or under a notch.
-    Expand,
-};
+#define IH_CANVAS_RENDER_MODES(X) X(ScreenSpace) X(WorldSpace)
+enum class CanvasRenderMode : uint8_t { IH_CANVAS_RENDER_MODES(IH_ENUM_MEMBER) };
+/// How a screen canvas maps its units to pixels: ScaleWithScreenSize is designed at
+/// `referenceResolution` and scaled to the screen; with ConstantPixelSize one unit is
+/// `scaleFactor` pixels whatever the screen. Expand covers the screen's safe area
+/// (Screen::SafeAreaFor), scaled so that the whole reference rectangle fits inside it: a 4:3 tablet
+/// gets more height, a 21:9 phone more width, and a layout anchored to the edges never runs off the
+/// screen or under a notch.
+#define IH_CANVAS_SCALE_MODES(X) X(ScaleWithScreenSize) X(ConstantPixelSize) X(Expand)
+enum class CanvasScaleMode : uint8_t { IH_CANVAS_SCALE_MODES(IH_ENUM_MEMBER) };
 
-template <> struct EnumNames<CanvasRenderMode> {
-    static constexpr bool defined = true;
-    static const char* ToName(CanvasRenderMode m) {
-        return m == CanvasRenderMode::WorldSpace ? "WorldSpace" : "ScreenSpace";
-    }
-    static bool FromName(std::string_view n, CanvasRenderMode& m);
-};
-template <> struct EnumNames<CanvasScaleMode> {
-    static constexpr bool defined = true;
-    static const char* ToName(CanvasScaleMode m);
-    static bool FromName(std::string_view n, CanvasScaleMode& m);
-};
+IH_ENUM_NAMES(CanvasRenderMode, IH_CANVAS_RENDER_MODES)
+IH_ENUM_NAMES(CanvasScaleMode, IH_CANVAS_SCALE_MODES)
 
 /// The root of a UI tree: every RectTransform below it is laid out inside its rectangle, and its
 /// graphics are drawn and hit in hierarchy order (later siblings on top). A screen canvas covers

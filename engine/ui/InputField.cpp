@@ -15,16 +15,6 @@ namespace ih {
 
 IH_REGISTER_COMPONENT(InputField);
 
-bool EnumNames<InputLineType>::FromName(std::string_view n, InputLineType& t) {
-    if (n == "SingleLine")
-        t = InputLineType::SingleLine;
-    else if (n == "MultiLine")
-        t = InputLineType::MultiLine;
-    else
-        return false;
-    return true;
-}
-
 void InputField::VisitFields(FieldVisitor& v) {
     Selectable::VisitFields(v);
     v.Field("text", text);

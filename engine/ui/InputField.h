@@ -10,18 +10,11 @@ namespace ih {
 class Graphic;
 class Text;
 
-enum class InputLineType : uint8_t {
-    SingleLine, ///< Return ends editing
-    MultiLine,  ///< Return starts a new line
-};
+/// SingleLine: Return ends editing; MultiLine: Return starts a new line.
+#define IH_INPUT_LINE_TYPES(X) X(SingleLine) X(MultiLine)
+enum class InputLineType : uint8_t { IH_INPUT_LINE_TYPES(IH_ENUM_MEMBER) };
 
-template <> struct EnumNames<InputLineType> {
-    static constexpr bool defined = true;
-    static const char* ToName(InputLineType t) {
-        return t == InputLineType::MultiLine ? "MultiLine" : "SingleLine";
-    }
-    static bool FromName(std::string_view n, InputLineType& t);
-};
+IH_ENUM_NAMES(InputLineType, IH_INPUT_LINE_TYPES)
 
 /// A text entry box. A press on it starts editing (text input from the platform, a blinking caret
 /// in `textComponent`); Return (single line), Escape or a press elsewhere ends it. Text is UTF-8

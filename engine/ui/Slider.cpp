@@ -12,23 +12,6 @@ namespace ih {
 
 IH_REGISTER_COMPONENT(Slider);
 
-namespace {
-constexpr std::array<const char*, 4> kDirNames = {"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"};
-}
-
-const char* EnumNames<SliderDirection>::ToName(SliderDirection d) {
-    return size_t(d) < kDirNames.size() ? kDirNames[size_t(d)] : "LeftToRight";
-}
-
-bool EnumNames<SliderDirection>::FromName(std::string_view n, SliderDirection& d) {
-    for (size_t i = 0; i < kDirNames.size(); ++i)
-        if (n == kDirNames[i]) {
-            d = SliderDirection(i);
-            return true;
-        }
-    return false;
-}
-
 Slider::Slider() {
     interactable = false;
     disabledColor = normalColor;

@@ -7,13 +7,10 @@ namespace ih {
 
 class RectTransform;
 
-enum class SliderDirection : uint8_t { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+#define IH_SLIDER_DIRECTIONS(X) X(LeftToRight) X(RightToLeft) X(BottomToTop) X(TopToBottom)
+enum class SliderDirection : uint8_t { IH_SLIDER_DIRECTIONS(IH_ENUM_MEMBER) };
 
-template <> struct EnumNames<SliderDirection> {
-    static constexpr bool defined = true;
-    static const char* ToName(SliderDirection d);
-    static bool FromName(std::string_view n, SliderDirection& d);
-};
+IH_ENUM_NAMES(SliderDirection, IH_SLIDER_DIRECTIONS)
 
 /// A value between `minValue` and `maxValue` shown as a fill (and an optional handle). Display only
 /// (a condition bar) unless `interactable` is set; then presses and drags on it set the value.

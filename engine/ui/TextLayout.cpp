@@ -10,24 +10,8 @@
 namespace ih {
 
 namespace {
-constexpr std::array<const char*, 9> kAnchorNames = {"UpperLeft",  "UpperCenter",  "UpperRight",
-                                                     "MiddleLeft", "MiddleCenter", "MiddleRight",
-                                                     "LowerLeft",  "LowerCenter",  "LowerRight"};
 constexpr uint32_t kNone = ~0u;
 } // namespace
-
-const char* EnumNames<TextAnchor>::ToName(TextAnchor a) {
-    return size_t(a) < kAnchorNames.size() ? kAnchorNames[size_t(a)] : "UpperLeft";
-}
-
-bool EnumNames<TextAnchor>::FromName(std::string_view n, TextAnchor& a) {
-    for (size_t i = 0; i < kAnchorNames.size(); ++i)
-        if (n == kAnchorNames[i]) {
-            a = TextAnchor(i);
-            return true;
-        }
-    return false;
-}
 
 void TextLayout::Clear() {
     m_quads.clear();

@@ -12,23 +12,14 @@ namespace ih {
 class Font;
 
 /// Where text sits in its rectangle.
-enum class TextAnchor : uint8_t {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight,
-};
+// clang-format off
+#define IH_TEXT_ANCHORS(X)                                                                                   \
+    X(UpperLeft) X(UpperCenter) X(UpperRight) X(MiddleLeft) X(MiddleCenter) X(MiddleRight) X(LowerLeft)      \
+    X(LowerCenter) X(LowerRight)
+// clang-format on
+enum class TextAnchor : uint8_t { IH_TEXT_ANCHORS(IH_ENUM_MEMBER) };
 
-template <> struct EnumNames<TextAnchor> {
-    static constexpr bool defined = true;
-    static const char* ToName(TextAnchor a);
-    static bool FromName(std::string_view n, TextAnchor& a);
-};
+IH_ENUM_NAMES(TextAnchor, IH_TEXT_ANCHORS)
 
 /// How one block of text is set.
 struct TextStyle {

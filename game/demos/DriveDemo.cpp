@@ -17,9 +17,11 @@
 #include "engine/ui/Text.h"
 #include "game/data/Data.h"
 #include "game/data/DataReturnersHolder.h"
+#include "game/framework/ISessionListener.h"
+#include "game/framework/RunStatistics.h"
+#include "game/framework/SessionEvents.h"
 #include "game/framework/TargetData.h"
 #include "game/pools/ObjectPoolersHolder.h"
-#include "game/session/PlayerSessionHandler.h"
 #include "game/session/PlayerStaticRunTimeData.h"
 #include "game/vehicle/InputHandler.h"
 #include "game/vehicle/Player.h"
@@ -27,7 +29,6 @@
 #include "game/vehicle/Truck.h"
 #include "game/vehicle/TruckData.h"
 #include "game/weapons/EntityCondition.h"
-#include "game/weapons/WeaponStats.h"
 
 #include <cmath>
 #include <cstdio>
@@ -89,6 +90,15 @@ void DriveDemo::ShowTargetCondition() {
         s->SetValue(c->currentCondition());
 }
 
+namespace {
+// The demo stands in for the chase session's bookkeeping.
+struct DemoListener final : ISessionListener {
+    void EnemyDefeated() override { DriveDemo::CountDefeated(); }
+    void TargetConditionChanged() override { DriveDemo::ShowTargetCondition(); }
+};
+DemoListener s_listener;
+} // namespace
+
 void DriveDemo::Start() {
     s_figures = {};
     RunReport::SetSection("drive", [] {
@@ -106,9 +116,7 @@ void DriveDemo::Start() {
     WakePools();
     if (!PlayerStaticRunTimeData::playerTruckData && truckData)
         PlayerStaticRunTimeData::playerTruckData = std::static_pointer_cast<TruckData>(truckData->Clone());
-    // The demo stands in for the chase session's bookkeeping.
-    PlayerSessionHandler::IncreaseDefeatedEnemiesCount = &DriveDemo::CountDefeated;
-    PlayerSessionHandler::UpdateTargetConditionValue = &DriveDemo::ShowTargetCondition;
+    SessionEvents::Subscribe(&s_listener);
 
     // The chase's start-up order, without road, enemies, events and session.
     ih->SetUpControlsUI();
@@ -117,8 +125,8 @@ void DriveDemo::Start() {
     Player* p = PlayerHandler::PlayerInstance.Get();
     if (!p) return;
     m_startZ = p->transform()->position().z;
-    m_startShots = WeaponStats::shots;
-    m_startHits = WeaponStats::hits;
+    m_startShots = RunStatistics::guns.shots;
+    m_startHits = RunStatistics::guns.hits;
     m_nextZ = m_startZ + placeAhead * 0.5f;
     m_dummies.reserve(size_t(std::max(dummyCount, 0)));
     for (int i = 0; i < dummyCount; ++i) {
@@ -137,10 +145,7 @@ void DriveDemo::Start() {
 }
 
 void DriveDemo::OnDestroy() {
-    if (PlayerSessionHandler::IncreaseDefeatedEnemiesCount == &DriveDemo::CountDefeated)
-        PlayerSessionHandler::IncreaseDefeatedEnemiesCount = nullptr;
-    if (PlayerSessionHandler::UpdateTargetConditionValue == &DriveDemo::ShowTargetCondition)
-        PlayerSessionHandler::UpdateTargetConditionValue = nullptr;
+    SessionEvents::Unsubscribe(&s_listener);
 }
 
 void DriveDemo::Place(EntityCondition* dummy, float z) {
@@ -165,8 +170,8 @@ void DriveDemo::CustomUpdate() {
         d->transform()->SetPosition(d->transform()->position() + Vec3(0, 0, dummySpeed * Time::deltaTime()));
     }
     s_figures.distance = z - m_startZ;
-    s_figures.shots = WeaponStats::shots - m_startShots;
-    s_figures.hits = WeaponStats::hits - m_startHits;
+    s_figures.shots = RunStatistics::guns.shots - m_startShots;
+    s_figures.hits = RunStatistics::guns.hits - m_startHits;
     if (Truck* t = p->truck.Get()) {
         s_figures.speedKmh = t->CurrentSpeed();
         if (EntityCondition* c = t->trucksCondition.Get()) s_figures.condition = c->currentCondition();

@@ -67,13 +67,16 @@ public:
     void OnDestroy() override;
     void CustomUpdate() override;
 
+    /// What the demo does with the session events it stands in for: counts a defeated dummy, and
+    /// shows the target's condition on its marker.
+    static void CountDefeated();
+    static void ShowTargetCondition();
+
 private:
     void WakePools();
     void Place(EntityCondition* dummy, float z);
     Routine Bot();
     Routine BotTap(Vec2 at);
-    static void CountDefeated();
-    static void ShowTargetCondition();
 
     std::vector<Handle<EntityCondition>> m_dummies;
     float m_startZ = 0;

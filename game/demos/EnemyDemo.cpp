@@ -11,6 +11,7 @@
 #include "game/data/DataReturnersHolder.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyHandler.h"
+#include "game/framework/RunStatistics.h"
 #include "game/framework/TargetData.h"
 #include "game/pathfinding/PathHandler.h"
 #include "game/pools/ObjectPoolersHolder.h"
@@ -21,7 +22,6 @@
 #include "game/weapons/FirePoint.h"
 #include "game/weapons/FirePointData.h"
 #include "game/weapons/FirePointSetUp.h"
-#include "game/weapons/WeaponStats.h"
 
 namespace ih {
 
@@ -43,20 +43,20 @@ void EnemyDemo::VisitFields(FieldVisitor& v) {
 }
 
 void EnemyDemo::Awake() {
-    WeaponStats::Reset();
+    RunStatistics::guns = {};
     Handle<EnemyDemo> self(this);
     RunReport::SetSection(kReportSection, [self] {
         nlohmann::json r = {{"enemies_spawned", 0}, {"defeated", 0}, {"listed", 0}};
         EnemyDemo* demo = self.Get();
         if (!demo) return r;
         r["defeated"] = demo->defeated;
-        r["shots"] = WeaponStats::shots;
-        r["hits"] = WeaponStats::hits;
+        r["shots"] = RunStatistics::guns.shots;
+        r["hits"] = RunStatistics::guns.hits;
         if (Rigidbody* body = demo->player.Get())
             if (auto* condition = body->gameObject()->GetComponent<EntityCondition>())
                 r["player_damage_taken"] = condition->maxCondition() - condition->currentCondition();
         if (EnemyHandler* handler = demo->enemyHandler.Get()) {
-            r["enemies_spawned"] = handler->enemiesSpawned;
+            r["enemies_spawned"] = RunStatistics::chase.enemiesSpawned;
             r["listed"] = handler->CurrentSessionEnemiesCount();
         }
         return r;

@@ -8,9 +8,9 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/data/Data.h"
+#include "game/framework/RunStatistics.h"
 #include "game/pathfinding/PathHandler.h"
 #include "game/pools/ObjectPoolersHolder.h"
-#include "game/road/PhysicalEnvironment.h"
 #include "game/road/RoadHandler.h"
 
 namespace ih {
@@ -28,20 +28,20 @@ void RoadDemo::VisitFields(FieldVisitor& v) {
 }
 
 void RoadDemo::Awake() {
-    PhysicalEnvironment::ResetKnockDownCount();
     Handle<RoadDemo> self(this);
     RunReport::SetSection(kReportSection, [self] {
         nlohmann::json r = {{"tiles_laid", 0}, {"max_gap_m", 0.0}, {"props_knocked", 0}, {"paths_found", 0}};
         RoadDemo* demo = self.Get();
         if (!demo) return r;
+        const RunStatistics::Road& stats = RunStatistics::road;
         if (RoadHandler* road = demo->roadHandler.Get()) {
-            r["tiles_laid"] = road->tilesLaid();
-            r["max_gap_m"] = road->maxGap();
+            r["tiles_laid"] = stats.tilesLaid;
+            r["max_gap_m"] = stats.maxGap;
             r["road_length_m"] = road->allSpawnedRoadLength;
-            r["tiles_reused"] = road->tilesReused();
-            if (road->tilesReused() > 0) r["min_reuse_behind_m"] = road->minReuseBehind();
+            r["tiles_reused"] = stats.tilesReused;
+            if (stats.tilesReused > 0) r["min_reuse_behind_m"] = stats.minReuseBehind;
         }
-        r["props_knocked"] = PhysicalEnvironment::knockDownCount();
+        r["props_knocked"] = stats.propsKnocked;
         r["paths_found"] = demo->pathsFound;
         r["paths_searched"] = demo->pathsSearched;
         return r;

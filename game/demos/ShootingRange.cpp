@@ -9,6 +9,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/data/Data.h"
 #include "game/data/DataReturnersHolder.h"
+#include "game/demos/RangeDummy.h"
+#include "game/framework/RunStatistics.h"
 #include "game/framework/TargetData.h"
 #include "game/pools/ObjectPoolersHolder.h"
 #include "game/weapons/EntityCondition.h"
@@ -16,8 +18,6 @@
 #include "game/weapons/FirePointData.h"
 #include "game/weapons/FirePointSetUp.h"
 #include "game/weapons/Gun.h"
-#include "game/demos/RangeDummy.h"
-#include "game/weapons/WeaponStats.h"
 
 namespace ih {
 
@@ -42,10 +42,11 @@ void ShootingRange::VisitFields(FieldVisitor& v) {
 }
 
 void ShootingRange::Awake() {
-    WeaponStats::Reset();
+    RunStatistics::guns = {};
     kills = 0;
     RunReport::SetSection("range", [] {
-        return nlohmann::json{{"shots", WeaponStats::shots}, {"hits", WeaponStats::hits}, {"kills", kills}};
+        return nlohmann::json{
+            {"shots", RunStatistics::guns.shots}, {"hits", RunStatistics::guns.hits}, {"kills", kills}};
     });
     for (auto& d : dummies)
         if (d) d->SetRange(this);

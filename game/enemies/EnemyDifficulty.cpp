@@ -2,10 +2,10 @@
 // the player's level and the session's complexity.
 #include "engine/core/Random.h"
 #include "game/enemies/EnemyHandler.h"
-#include "game/session/PlayerSessionHandler.h"
-#include "game/session/PlayerStaticRunTimeData.h"
+#include "game/framework/SessionEvents.h"
 #include "game/vehicle/Player.h"
 #include "game/vehicle/PlayerHandler.h"
+#include "game/vehicle/PlayerTruck.h"
 #include "game/vehicle/Truck.h"
 #include "game/vehicle/TruckData.h"
 
@@ -28,12 +28,12 @@ int32_t EnemyHandler::PlayerLevel() {
     if (Player* player = PlayerHandler::PlayerInstance.Get())
         if (Truck* truck = player->truck.Get())
             if (const auto& data = truck->truckData()) return int32_t(data->firePointType);
-    if (const auto& data = PlayerStaticRunTimeData::playerTruckData) return int32_t(data->firePointType);
+    if (const auto& data = PlayerTruck::data) return int32_t(data->firePointType);
     return -1;
 }
 
 int32_t EnemyHandler::CurrentComplexity() {
-    return int32_t(PlayerSessionHandler::SessionComplexity);
+    return int32_t(SessionEvents::complexity);
 }
 
 int32_t EnemyHandler::IncreaseFromCompAndLvl(int32_t playerFP, int32_t compl_) {

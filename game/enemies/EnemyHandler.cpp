@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyStateDictionary.h"
+#include "game/framework/RunStatistics.h"
 #include "game/pathfinding/PathHandler.h"
 #include "game/pools/ObjectPoolersHolder.h"
 #include "game/vehicle/Truck.h"
@@ -31,6 +32,7 @@ void EnemyHandler::VisitFields(FieldVisitor& v) {
 }
 
 void EnemyHandler::Awake() {
+    RunStatistics::chase.enemiesSpawned = 0;
     currentSessionEnemies.reserve(15);
     EnemyStateDictionary::CreateStateDictionary();
     enemyPooler = ObjectPoolersHolder::Instance()->EnemyPooler;
@@ -108,7 +110,7 @@ void EnemyHandler::SetUpEnemyAndLaunch(GameObject* enemyObject) {
     if (std::find(currentSessionEnemies.begin(), currentSessionEnemies.end(), Handle<Enemy>(enemy)) ==
         currentSessionEnemies.end())
         currentSessionEnemies.push_back(enemy);
-    enemiesSpawned++;
+    RunStatistics::chase.enemiesSpawned++;
     enemy->InjectNewTargetData(player_rigidbody.Get());
     UpdateEnemyPath(*enemy);
 }

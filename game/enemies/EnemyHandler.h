@@ -60,9 +60,6 @@ public:
     Handle<PathHandler> pathHandler;
     Handle<Rigidbody> player_rigidbody;
 
-    // Run-time figures (reports).
-    int64_t enemiesSpawned = 0;
-
     const std::vector<Handle<Enemy>>& CurrentSessionEnemies() const { return currentSessionEnemies; }
     int32_t CurrentSessionEnemiesCount() const { return int32_t(currentSessionEnemies.size()); }
 

@@ -8,6 +8,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/data/Data.h"
 #include "game/framework/IRoadEvent.h"
+#include "game/framework/RunStatistics.h"
 #include "game/pools/ObjectPoolersHolder.h"
 
 namespace ih {
@@ -26,9 +27,11 @@ void EventHandler::StartCheckDistance(const Vec3&, Rigidbody* playerRigidbody) {
     }
     if (!eventPooler)
         if (ObjectPoolersHolder* holder = Data::objectPoolersHolder()) eventPooler = holder->EventPooler;
+    // The pool's tags are named before play, so counting an event never allocates.
+    RunStatistics::chase.events.Clear();
     if (eventPooler)
         for (const std::string& tag : eventPooler->tags)
-            if (m_kindCount < kMaxKinds) m_kinds[m_kindCount++].name = tag;
+            RunStatistics::chase.events.AddKind(tag);
     playerPos_fromLastEvent = playerRigidbody->position();
     StartCoroutine(CheckTraveledDistance());
 }
@@ -59,23 +62,11 @@ void EventHandler::GenerateEvent(Rigidbody* playerRigidbody) {
     }
     event->AwakeEvent(player);
     lastEvent = go->transform();
-    CountEvent(go->name());
-}
-
-void EventHandler::CountEvent(const std::string& kind) {
-    for (size_t i = 0; i < m_kindCount; ++i)
-        if (m_kinds[i].name == kind) {
-            m_kinds[i].count++;
-            return;
-        }
-    if (m_kindCount < kMaxKinds) m_kinds[m_kindCount++] = {kind, 1};
+    RunStatistics::chase.events.Count(go->name());
 }
 
 std::map<std::string, int64_t> EventHandler::EventsByKind() const {
-    std::map<std::string, int64_t> out;
-    for (size_t i = 0; i < m_kindCount; ++i)
-        if (m_kinds[i].count > 0) out[m_kinds[i].name] = m_kinds[i].count;
-    return out;
+    return RunStatistics::chase.events.ByKind();
 }
 
 } // namespace ih

@@ -24,9 +24,6 @@ class EventHandler final : public Component {
 public:
     /// Real seconds between two distance checks.
     static constexpr float kCheckPeriod = 2;
-    /// Kinds of event counted for reports.
-    static constexpr size_t kMaxKinds = 8;
-
     /// Authored range of the event distance, metres: x the minimum, y the maximum.
     Vec2 traveledDistaceToGenerateEventMinMax{300, 500};
 
@@ -50,21 +47,12 @@ public:
     void GenerateEvent(Rigidbody* playerRigidbody);
     Routine CheckTraveledDistance();
 
-    /// Events generated so far in this chase, by the name of the pooled object (its pool tag).
+    /// Events generated so far in this chase, by the name of the pooled object (its pool tag);
+    /// the count lives in RunStatistics::chase.events.
     std::map<std::string, int64_t> EventsByKind() const;
 
     void VisitFields(FieldVisitor& v) override;
 
-private:
-    void CountEvent(const std::string& kind);
-
-    /// Filled with the pool's tags when the checks start, so counting never allocates in play.
-    struct Kind {
-        std::string name;
-        int64_t count = 0;
-    };
-    std::array<Kind, kMaxKinds> m_kinds{};
-    size_t m_kindCount = 0;
 };
 
 } // namespace ih

@@ -107,6 +107,8 @@ void RoadBlock::Awake() {
     for (auto& r : m_records)
         r = std::make_shared<TargetData>();
     targets.reserve(kMaxGunPoints);
+    // Its fire point is mounted on it at each arming; a pooled roadblock makes that room now.
+    transform()->ReserveChildren(transform()->childCount() + 1);
 }
 
 void RoadBlock::SetUpTargets() {
@@ -130,7 +132,7 @@ std::shared_ptr<TargetData> RoadBlock::NotNullTarget() const {
     }
 }
 
-Routine RoadBlock::SetTargets() {
+void RoadBlock::SetTargets() {
     if (roadBlockData && !targets.empty()) {
         const int n = Physics::OverlapSphereNonAlloc(transform()->position(), kTargetsRadius, m_found.data(),
                                                      int(m_found.size()), roadBlockData->damageable.value);
@@ -147,13 +149,12 @@ Routine RoadBlock::SetTargets() {
                 if (std::shared_ptr<TargetData> target = NotNullTarget())
                     gun->SetTargetData(std::move(target));
     activated = true;
-    co_await NextFrame{};
 }
 
 void RoadBlock::OnTriggerEnter(Collider* other) {
     if (!other) return;
     GameObject* go = other->gameObject();
-    if (go->GetComponentInParent<Truck>()) StartCoroutine(SetTargets());
+    if (go->GetComponentInParent<Truck>()) SetTargets();
     if (Enemy* enemy = go->GetComponentInParent<Enemy>()) StartCoroutine(EnemyStopAndLaunch(enemy));
 }
 
@@ -199,7 +200,7 @@ void RoadBlock::CustomUpdate() {
 void RoadBlock::AttackTargets() {
     for (const auto& slot : targets) {
         Rigidbody* body = slot ? slot->target_rigidbody.Get() : nullptr;
-        if (!body || !body->gameObject()->activeInHierarchy()) StartCoroutine(SetTargets());
+        if (!body || !body->gameObject()->activeInHierarchy()) SetTargets();
     }
     FirePoint* fp = firePoint.Get();
     if (!fp) return;

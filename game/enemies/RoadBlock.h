@@ -70,7 +70,11 @@ public:
     void DisableNearestObstacles();
 
     Routine SetUpRoadBlock();
-    Routine SetTargets();
+    /// Gives the guns the trucks in range as targets and arms the roadblock. Runs at once on each
+    /// truck collider that enters, so it is a plain call: a routine per collider would only hold
+    /// a frame each until the next frame, and a convoy entering at once would grow the pool of
+    /// routine frames in play.
+    void SetTargets();
     Routine EnemyStopAndLaunch(Handle<Enemy> enemy);
 
     void VisitFields(FieldVisitor& v) override;

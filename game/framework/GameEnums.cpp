@@ -41,29 +41,14 @@ const std::array<GameEnums::GunDataType, 27>& GunDataTypesByValue() {
     return sorted;
 }
 
-#define IH_GAME_ENUM_NAMES_IMPL(E)                                                                           \
+#define IH_GAME_ENUM_NAMES_IMPL(E, LIST)                                                                     \
     const char* EnumNames<GameEnums::E>::ToName(GameEnums::E v) {                                            \
         return NameOrNumber(v);                                                                              \
     }                                                                                                        \
     bool EnumNames<GameEnums::E>::FromName(std::string_view n, GameEnums::E& out) {                          \
         return ParseNameOrNumber(n, out);                                                                    \
     }
-IH_GAME_ENUM_NAMES_IMPL(Language)
-IH_GAME_ENUM_NAMES_IMPL(EnemyFollowType)
-IH_GAME_ENUM_NAMES_IMPL(FirePointType)
-IH_GAME_ENUM_NAMES_IMPL(GunLocation)
-IH_GAME_ENUM_NAMES_IMPL(TrackingGroup)
-IH_GAME_ENUM_NAMES_IMPL(DriveType)
-IH_GAME_ENUM_NAMES_IMPL(BattleType)
-IH_GAME_ENUM_NAMES_IMPL(Gun)
-IH_GAME_ENUM_NAMES_IMPL(Truck)
-IH_GAME_ENUM_NAMES_IMPL(GunDataType)
-IH_GAME_ENUM_NAMES_IMPL(ShopItemType)
-IH_GAME_ENUM_NAMES_IMPL(RoadPropsType)
-IH_GAME_ENUM_NAMES_IMPL(RoadAsphaltType)
-IH_GAME_ENUM_NAMES_IMPL(RoadShapeType)
-IH_GAME_ENUM_NAMES_IMPL(TaskType)
-IH_GAME_ENUM_NAMES_IMPL(SessionComplexity)
+IH_GAME_ENUMS(IH_GAME_ENUM_NAMES_IMPL)
 #undef IH_GAME_ENUM_NAMES_IMPL
 
 } // namespace ih

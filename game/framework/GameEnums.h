@@ -8,105 +8,78 @@
 
 namespace ih {
 
+// Each enumeration is written once, as a list of (member, value) pairs; the declarations below,
+// the member tables and the text names are all made from these lists.
+// clang-format off
+#define IH_LANGUAGES(M) M(RU, 0) M(ENG, 1)
+#define IH_ENEMY_FOLLOW_TYPES(M) M(PathFollow, 0) M(PlayerFollow, 1)
+/// The slot groups a vehicle carries: D (doors) always, plus the bits M = 1, P = 2, C = 4.
+#define IH_FIRE_POINT_TYPES(M)                                                                               \
+    M(D_FPType, 0) M(DM_FPType, 1) M(DP_FPType, 2) M(DMP_FPType, 3) M(DC_FPType, 4) M(DCM_FPType, 5)         \
+    M(DCP_FPType, 6) M(DCMP_FPType, 7)
+#define IH_GUN_LOCATIONS(M)                                                                                  \
+    M(DoorsRight, 0) M(DoorsLeft, 1) M(MountCenter, 2) M(PlatformRight, 3) M(PlatformLeft, 4)                \
+    M(ContainerRight, 5) M(ContainerLeft, 6) M(ContainerTopForward, 7) M(ContainerTopBackward, 8)            \
+    M(BodyRight, 9) M(BodyLeft, 10) M(BodyBack, 11)
+#define IH_TRACKING_GROUPS(M) M(FirstTrackingGroup, 0) M(SecondTrackingGroup, 1) M(StaticGroup, 2)
+#define IH_DRIVE_TYPES(M) M(FrontWheelDrive, 0) M(RearWheelDrive, 1) M(AllWheelDrive, 2)
+#define IH_BATTLE_TYPES(M) M(Tracking, 0) M(Static, 1)
+#define IH_GUNS(M)                                                                                           \
+    M(None, 0) M(TurretGun1_Level0, 1) M(TurretGun1_Level1, 2) M(TurretGun2_Level0, 3)                       \
+    M(TurretGun2_Level1, 4) M(TurretGun3_Level0, 5) M(TurretGun3_Level1, 6) M(RocketLauncher1, 7)            \
+    M(RocketLauncher2, 8)
+#define IH_TRUCKS(M)                                                                                         \
+    M(APACH, 0) M(FLATNOSE, 1) M(GAZ, 2) M(GMC, 3) M(KENWORTH, 4) M(LILMAC, 5) M(RUBY, 6) M(ZIL, 7)
+/// One tuning of a gun: 100 x rate-of-fire level + 10 x damage level + targeting-speed level,
+/// each 1 (L), 2 (M) or 3 (H). Declared by speed block, then rate, then damage.
+#define IH_GUN_DATA_TYPES(M)                                                                                 \
+    M(LrLdLs, 111) M(LrMdLs, 121) M(LrHdLs, 131) M(MrLdLs, 211) M(MrMdLs, 221) M(MrHdLs, 231)                \
+    M(HrLdLs, 311) M(HrMdLs, 321) M(HrHdLs, 331) M(LrLdMs, 112) M(LrMdMs, 122) M(LrHdMs, 132)                \
+    M(MrLdMs, 212) M(MrMdMs, 222) M(MrHdMs, 232) M(HrLdMs, 312) M(HrMdMs, 322) M(HrHdMs, 332)                \
+    M(LrLdHs, 113) M(LrMdHs, 123) M(LrHdHs, 133) M(MrLdHs, 213) M(MrMdHs, 223) M(MrHdHs, 233)                \
+    M(HrLdHs, 313) M(HrMdHs, 323) M(HrHdHs, 333)
+#define IH_SHOP_ITEM_TYPES(M) M(Truck, 0) M(FirePoint, 1) M(Gun, 2) M(GunLevel, 3)
+#define IH_ROAD_PROPS_TYPES(M) M(Town, 0) M(FromTownToDesert, 1) M(Desert, 2) M(FromDesertToTown, 3)
+#define IH_ROAD_ASPHALT_TYPES(M)                                                                             \
+    M(SingleCenterRoad, 0) M(SingleLeftRoad, 1) M(SingleRightRoad, 2) M(DoubleRoad, 3) M(NoneRoad, 4)
+#define IH_ROAD_SHAPE_TYPES(M) M(Start, 0) M(Middle, 1) M(End, 2)
+#define IH_TASK_TYPES(M) M(DestroyEnemies, 0) M(TravelDistance, 1) M(TravelTime, 2)
+#define IH_SESSION_COMPLEXITIES(M) M(Low, 0) M(Medium, 1) M(High, 2)
+
+// Every game enumeration with its list.
+#define IH_GAME_ENUMS(E)                                                                                     \
+    E(Language, IH_LANGUAGES) E(EnemyFollowType, IH_ENEMY_FOLLOW_TYPES)                                      \
+    E(FirePointType, IH_FIRE_POINT_TYPES) E(GunLocation, IH_GUN_LOCATIONS)                                   \
+    E(TrackingGroup, IH_TRACKING_GROUPS) E(DriveType, IH_DRIVE_TYPES) E(BattleType, IH_BATTLE_TYPES)         \
+    E(Gun, IH_GUNS) E(Truck, IH_TRUCKS) E(GunDataType, IH_GUN_DATA_TYPES)                                    \
+    E(ShopItemType, IH_SHOP_ITEM_TYPES) E(RoadPropsType, IH_ROAD_PROPS_TYPES)                                \
+    E(RoadAsphaltType, IH_ROAD_ASPHALT_TYPES) E(RoadShapeType, IH_ROAD_SHAPE_TYPES)                          \
+    E(TaskType, IH_TASK_TYPES) E(SessionComplexity, IH_SESSION_COMPLEXITIES)
+// clang-format on
+
+#define IH_GAME_ENUM_MEMBER(m, v) m = v,
 /// Every enumeration of the game. Member names double as run-time text keys (pool tags, data tags,
 /// gun point paths, shop item names) and values are what the save files store, so neither may
 /// change; each is a signed 32-bit integer.
 struct GameEnums {
-    enum class Language : int32_t { RU = 0, ENG = 1 };
-    enum class EnemyFollowType : int32_t { PathFollow = 0, PlayerFollow = 1 };
-    /// The slot groups a vehicle carries: D (doors) always, plus the bits M = 1, P = 2, C = 4.
-    enum class FirePointType : int32_t {
-        D_FPType = 0,
-        DM_FPType = 1,
-        DP_FPType = 2,
-        DMP_FPType = 3,
-        DC_FPType = 4,
-        DCM_FPType = 5,
-        DCP_FPType = 6,
-        DCMP_FPType = 7,
-    };
-    enum class GunLocation : int32_t {
-        DoorsRight = 0,
-        DoorsLeft = 1,
-        MountCenter = 2,
-        PlatformRight = 3,
-        PlatformLeft = 4,
-        ContainerRight = 5,
-        ContainerLeft = 6,
-        ContainerTopForward = 7,
-        ContainerTopBackward = 8,
-        BodyRight = 9,
-        BodyLeft = 10,
-        BodyBack = 11,
-    };
-    enum class TrackingGroup : int32_t { FirstTrackingGroup = 0, SecondTrackingGroup = 1, StaticGroup = 2 };
-    enum class DriveType : int32_t { FrontWheelDrive = 0, RearWheelDrive = 1, AllWheelDrive = 2 };
-    enum class BattleType : int32_t { Tracking = 0, Static = 1 };
-    enum class Gun : int32_t {
-        None = 0,
-        TurretGun1_Level0 = 1,
-        TurretGun1_Level1 = 2,
-        TurretGun2_Level0 = 3,
-        TurretGun2_Level1 = 4,
-        TurretGun3_Level0 = 5,
-        TurretGun3_Level1 = 6,
-        RocketLauncher1 = 7,
-        RocketLauncher2 = 8,
-    };
-    enum class Truck : int32_t {
-        APACH = 0,
-        FLATNOSE = 1,
-        GAZ = 2,
-        GMC = 3,
-        KENWORTH = 4,
-        LILMAC = 5,
-        RUBY = 6,
-        ZIL = 7
-    };
-    /// One tuning of a gun: 100 x rate-of-fire level + 10 x damage level + targeting-speed level,
-    /// each 1 (L), 2 (M) or 3 (H). Declared by speed block, then rate, then damage.
-    enum class GunDataType : int32_t {
-        LrLdLs = 111,
-        LrMdLs = 121,
-        LrHdLs = 131,
-        MrLdLs = 211,
-        MrMdLs = 221,
-        MrHdLs = 231,
-        HrLdLs = 311,
-        HrMdLs = 321,
-        HrHdLs = 331,
-        LrLdMs = 112,
-        LrMdMs = 122,
-        LrHdMs = 132,
-        MrLdMs = 212,
-        MrMdMs = 222,
-        MrHdMs = 232,
-        HrLdMs = 312,
-        HrMdMs = 322,
-        HrHdMs = 332,
-        LrLdHs = 113,
-        LrMdHs = 123,
-        LrHdHs = 133,
-        MrLdHs = 213,
-        MrMdHs = 223,
-        MrHdHs = 233,
-        HrLdHs = 313,
-        HrMdHs = 323,
-        HrHdHs = 333,
-    };
-    enum class ShopItemType : int32_t { Truck = 0, FirePoint = 1, Gun = 2, GunLevel = 3 };
-    enum class RoadPropsType : int32_t { Town = 0, FromTownToDesert = 1, Desert = 2, FromDesertToTown = 3 };
-    enum class RoadAsphaltType : int32_t {
-        SingleCenterRoad = 0,
-        SingleLeftRoad = 1,
-        SingleRightRoad = 2,
-        DoubleRoad = 3,
-        NoneRoad = 4,
-    };
-    enum class RoadShapeType : int32_t { Start = 0, Middle = 1, End = 2 };
-    enum class TaskType : int32_t { DestroyEnemies = 0, TravelDistance = 1, TravelTime = 2 };
-    enum class SessionComplexity : int32_t { Low = 0, Medium = 1, High = 2 };
+    enum class Language : int32_t { IH_LANGUAGES(IH_GAME_ENUM_MEMBER) };
+    enum class EnemyFollowType : int32_t { IH_ENEMY_FOLLOW_TYPES(IH_GAME_ENUM_MEMBER) };
+    enum class FirePointType : int32_t { IH_FIRE_POINT_TYPES(IH_GAME_ENUM_MEMBER) };
+    enum class GunLocation : int32_t { IH_GUN_LOCATIONS(IH_GAME_ENUM_MEMBER) };
+    enum class TrackingGroup : int32_t { IH_TRACKING_GROUPS(IH_GAME_ENUM_MEMBER) };
+    enum class DriveType : int32_t { IH_DRIVE_TYPES(IH_GAME_ENUM_MEMBER) };
+    enum class BattleType : int32_t { IH_BATTLE_TYPES(IH_GAME_ENUM_MEMBER) };
+    enum class Gun : int32_t { IH_GUNS(IH_GAME_ENUM_MEMBER) };
+    enum class Truck : int32_t { IH_TRUCKS(IH_GAME_ENUM_MEMBER) };
+    enum class GunDataType : int32_t { IH_GUN_DATA_TYPES(IH_GAME_ENUM_MEMBER) };
+    enum class ShopItemType : int32_t { IH_SHOP_ITEM_TYPES(IH_GAME_ENUM_MEMBER) };
+    enum class RoadPropsType : int32_t { IH_ROAD_PROPS_TYPES(IH_GAME_ENUM_MEMBER) };
+    enum class RoadAsphaltType : int32_t { IH_ROAD_ASPHALT_TYPES(IH_GAME_ENUM_MEMBER) };
+    enum class RoadShapeType : int32_t { IH_ROAD_SHAPE_TYPES(IH_GAME_ENUM_MEMBER) };
+    enum class TaskType : int32_t { IH_TASK_TYPES(IH_GAME_ENUM_MEMBER) };
+    enum class SessionComplexity : int32_t { IH_SESSION_COMPLEXITIES(IH_GAME_ENUM_MEMBER) };
 };
+#undef IH_GAME_ENUM_MEMBER
 
 /// One member of a game enumeration: its exact name and value.
 template <class E> struct EnumMember {
@@ -117,109 +90,16 @@ template <class E> struct EnumMember {
 /// The members of a game enumeration in declaration order (specialised below).
 template <class E> struct GameEnumTable;
 
-// Members in declaration order, one table per enumeration.
-// clang-format off
-#define IH_MEMBER(E, m) EnumMember<GameEnums::E>{#m, GameEnums::E::m}
-// clang-format on
-template <> struct GameEnumTable<GameEnums::Language> {
-    static constexpr std::array members{IH_MEMBER(Language, RU), IH_MEMBER(Language, ENG)};
-};
-template <> struct GameEnumTable<GameEnums::EnemyFollowType> {
-    static constexpr std::array members{IH_MEMBER(EnemyFollowType, PathFollow),
-                                        IH_MEMBER(EnemyFollowType, PlayerFollow)};
-};
-template <> struct GameEnumTable<GameEnums::FirePointType> {
-    static constexpr std::array members{
-        IH_MEMBER(FirePointType, D_FPType),   IH_MEMBER(FirePointType, DM_FPType),
-        IH_MEMBER(FirePointType, DP_FPType),  IH_MEMBER(FirePointType, DMP_FPType),
-        IH_MEMBER(FirePointType, DC_FPType),  IH_MEMBER(FirePointType, DCM_FPType),
-        IH_MEMBER(FirePointType, DCP_FPType), IH_MEMBER(FirePointType, DCMP_FPType)};
-};
-template <> struct GameEnumTable<GameEnums::GunLocation> {
-    static constexpr std::array members{IH_MEMBER(GunLocation, DoorsRight),
-                                        IH_MEMBER(GunLocation, DoorsLeft),
-                                        IH_MEMBER(GunLocation, MountCenter),
-                                        IH_MEMBER(GunLocation, PlatformRight),
-                                        IH_MEMBER(GunLocation, PlatformLeft),
-                                        IH_MEMBER(GunLocation, ContainerRight),
-                                        IH_MEMBER(GunLocation, ContainerLeft),
-                                        IH_MEMBER(GunLocation, ContainerTopForward),
-                                        IH_MEMBER(GunLocation, ContainerTopBackward),
-                                        IH_MEMBER(GunLocation, BodyRight),
-                                        IH_MEMBER(GunLocation, BodyLeft),
-                                        IH_MEMBER(GunLocation, BodyBack)};
-};
-template <> struct GameEnumTable<GameEnums::TrackingGroup> {
-    static constexpr std::array members{IH_MEMBER(TrackingGroup, FirstTrackingGroup),
-                                        IH_MEMBER(TrackingGroup, SecondTrackingGroup),
-                                        IH_MEMBER(TrackingGroup, StaticGroup)};
-};
-template <> struct GameEnumTable<GameEnums::DriveType> {
-    static constexpr std::array members{IH_MEMBER(DriveType, FrontWheelDrive),
-                                        IH_MEMBER(DriveType, RearWheelDrive),
-                                        IH_MEMBER(DriveType, AllWheelDrive)};
-};
-template <> struct GameEnumTable<GameEnums::BattleType> {
-    static constexpr std::array members{IH_MEMBER(BattleType, Tracking), IH_MEMBER(BattleType, Static)};
-};
-template <> struct GameEnumTable<GameEnums::Gun> {
-    static constexpr std::array members{IH_MEMBER(Gun, None),
-                                        IH_MEMBER(Gun, TurretGun1_Level0),
-                                        IH_MEMBER(Gun, TurretGun1_Level1),
-                                        IH_MEMBER(Gun, TurretGun2_Level0),
-                                        IH_MEMBER(Gun, TurretGun2_Level1),
-                                        IH_MEMBER(Gun, TurretGun3_Level0),
-                                        IH_MEMBER(Gun, TurretGun3_Level1),
-                                        IH_MEMBER(Gun, RocketLauncher1),
-                                        IH_MEMBER(Gun, RocketLauncher2)};
-};
-template <> struct GameEnumTable<GameEnums::Truck> {
-    static constexpr std::array members{IH_MEMBER(Truck, APACH),    IH_MEMBER(Truck, FLATNOSE),
-                                        IH_MEMBER(Truck, GAZ),      IH_MEMBER(Truck, GMC),
-                                        IH_MEMBER(Truck, KENWORTH), IH_MEMBER(Truck, LILMAC),
-                                        IH_MEMBER(Truck, RUBY),     IH_MEMBER(Truck, ZIL)};
-};
-template <> struct GameEnumTable<GameEnums::GunDataType> {
-    static constexpr std::array members{
-        IH_MEMBER(GunDataType, LrLdLs), IH_MEMBER(GunDataType, LrMdLs), IH_MEMBER(GunDataType, LrHdLs),
-        IH_MEMBER(GunDataType, MrLdLs), IH_MEMBER(GunDataType, MrMdLs), IH_MEMBER(GunDataType, MrHdLs),
-        IH_MEMBER(GunDataType, HrLdLs), IH_MEMBER(GunDataType, HrMdLs), IH_MEMBER(GunDataType, HrHdLs),
-        IH_MEMBER(GunDataType, LrLdMs), IH_MEMBER(GunDataType, LrMdMs), IH_MEMBER(GunDataType, LrHdMs),
-        IH_MEMBER(GunDataType, MrLdMs), IH_MEMBER(GunDataType, MrMdMs), IH_MEMBER(GunDataType, MrHdMs),
-        IH_MEMBER(GunDataType, HrLdMs), IH_MEMBER(GunDataType, HrMdMs), IH_MEMBER(GunDataType, HrHdMs),
-        IH_MEMBER(GunDataType, LrLdHs), IH_MEMBER(GunDataType, LrMdHs), IH_MEMBER(GunDataType, LrHdHs),
-        IH_MEMBER(GunDataType, MrLdHs), IH_MEMBER(GunDataType, MrMdHs), IH_MEMBER(GunDataType, MrHdHs),
-        IH_MEMBER(GunDataType, HrLdHs), IH_MEMBER(GunDataType, HrMdHs), IH_MEMBER(GunDataType, HrHdHs)};
-};
-template <> struct GameEnumTable<GameEnums::ShopItemType> {
-    static constexpr std::array members{IH_MEMBER(ShopItemType, Truck), IH_MEMBER(ShopItemType, FirePoint),
-                                        IH_MEMBER(ShopItemType, Gun), IH_MEMBER(ShopItemType, GunLevel)};
-};
-template <> struct GameEnumTable<GameEnums::RoadPropsType> {
-    static constexpr std::array members{
-        IH_MEMBER(RoadPropsType, Town), IH_MEMBER(RoadPropsType, FromTownToDesert),
-        IH_MEMBER(RoadPropsType, Desert), IH_MEMBER(RoadPropsType, FromDesertToTown)};
-};
-template <> struct GameEnumTable<GameEnums::RoadAsphaltType> {
-    static constexpr std::array members{
-        IH_MEMBER(RoadAsphaltType, SingleCenterRoad), IH_MEMBER(RoadAsphaltType, SingleLeftRoad),
-        IH_MEMBER(RoadAsphaltType, SingleRightRoad), IH_MEMBER(RoadAsphaltType, DoubleRoad),
-        IH_MEMBER(RoadAsphaltType, NoneRoad)};
-};
-template <> struct GameEnumTable<GameEnums::RoadShapeType> {
-    static constexpr std::array members{IH_MEMBER(RoadShapeType, Start), IH_MEMBER(RoadShapeType, Middle),
-                                        IH_MEMBER(RoadShapeType, End)};
-};
-template <> struct GameEnumTable<GameEnums::TaskType> {
-    static constexpr std::array members{IH_MEMBER(TaskType, DestroyEnemies),
-                                        IH_MEMBER(TaskType, TravelDistance), IH_MEMBER(TaskType, TravelTime)};
-};
-template <> struct GameEnumTable<GameEnums::SessionComplexity> {
-    static constexpr std::array members{IH_MEMBER(SessionComplexity, Low),
-                                        IH_MEMBER(SessionComplexity, Medium),
-                                        IH_MEMBER(SessionComplexity, High)};
-};
-#undef IH_MEMBER
+// Members in declaration order, one table per enumeration, made from its list.
+#define IH_GAME_ENUM_ENTRY(m, v) EnumMember<Type>{#m, Type::m},
+#define IH_GAME_ENUM_TABLE(E, LIST)                                                                          \
+    template <> struct GameEnumTable<GameEnums::E> {                                                         \
+        using Type = GameEnums::E;                                                                           \
+        static constexpr std::array members{LIST(IH_GAME_ENUM_ENTRY)};                                       \
+    };
+IH_GAME_ENUMS(IH_GAME_ENUM_TABLE)
+#undef IH_GAME_ENUM_TABLE
+#undef IH_GAME_ENUM_ENTRY
 
 /// Members in declaration order.
 template <class E> constexpr const auto& EnumMembers() {
@@ -269,28 +149,13 @@ const std::array<GameEnums::GunDataType, 27>& GunDataTypesByValue();
 
 // Authored JSON may name members of every game enumeration; unknown values are written as their
 // decimal value so that a save by a tool never loses one.
-#define IH_GAME_ENUM_NAMES(E)                                                                                \
+#define IH_GAME_ENUM_NAMES(E, LIST)                                                                          \
     template <> struct EnumNames<GameEnums::E> {                                                             \
         static constexpr bool defined = true;                                                                \
         static const char* ToName(GameEnums::E v);                                                           \
         static bool FromName(std::string_view n, GameEnums::E& out);                                         \
     };
-IH_GAME_ENUM_NAMES(Language)
-IH_GAME_ENUM_NAMES(EnemyFollowType)
-IH_GAME_ENUM_NAMES(FirePointType)
-IH_GAME_ENUM_NAMES(GunLocation)
-IH_GAME_ENUM_NAMES(TrackingGroup)
-IH_GAME_ENUM_NAMES(DriveType)
-IH_GAME_ENUM_NAMES(BattleType)
-IH_GAME_ENUM_NAMES(Gun)
-IH_GAME_ENUM_NAMES(Truck)
-IH_GAME_ENUM_NAMES(GunDataType)
-IH_GAME_ENUM_NAMES(ShopItemType)
-IH_GAME_ENUM_NAMES(RoadPropsType)
-IH_GAME_ENUM_NAMES(RoadAsphaltType)
-IH_GAME_ENUM_NAMES(RoadShapeType)
-IH_GAME_ENUM_NAMES(TaskType)
-IH_GAME_ENUM_NAMES(SessionComplexity)
+IH_GAME_ENUMS(IH_GAME_ENUM_NAMES)
 #undef IH_GAME_ENUM_NAMES
 
 } // namespace ih

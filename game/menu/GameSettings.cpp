@@ -76,7 +76,8 @@ bool GameSettings::FromJson(const nlohmann::json& j, Values& out, std::string& w
         else if (name == "ENG")
             v.language = LanguageChoice::English;
         else
-            warnings += std::string(warnings.empty() ? "" : "; ") + "language must be \"device\", \"RU\" or \"ENG\"";
+            warnings +=
+                std::string(warnings.empty() ? "" : "; ") + "language must be \"device\", \"RU\" or \"ENG\"";
     }
     ReadBool(j, "antiAliasing", v.antiAliasing, warnings);
     ReadBool(j, "shadows", v.shadows, warnings);
@@ -92,9 +93,12 @@ bool GameSettings::FromJson(const nlohmann::json& j, Values& out, std::string& w
 }
 
 nlohmann::json GameSettings::ToJson(const Values& v) {
-    return {{"musicVolume", v.musicVolume}, {"effectsVolume", v.effectsVolume},
-            {"language", LanguageName(v.language)}, {"antiAliasing", v.antiAliasing},
-            {"shadows", v.shadows}, {"frameRateCap", v.frameRateCap},
+    return {{"musicVolume", v.musicVolume},
+            {"effectsVolume", v.effectsVolume},
+            {"language", LanguageName(v.language)},
+            {"antiAliasing", v.antiAliasing},
+            {"shadows", v.shadows},
+            {"frameRateCap", v.frameRateCap},
             {"fullScreen", v.fullScreen}};
 }
 
@@ -122,7 +126,8 @@ void GameSettings::LoadAndApply() {
         Debug::LogWarning("settings in " + path + " are damaged and ignored (" + read.error + "); " +
                           (aside.empty() ? "could not be set aside: " + error : "kept as " + aside));
     } else if (read.status == FileReadStatus::Failed) {
-        Debug::LogWarning("settings in " + path + " cannot be read (" + read.error + "); the defaults are used");
+        Debug::LogWarning("settings in " + path + " cannot be read (" + read.error +
+                          "); the defaults are used");
     }
     s_values = v;
     Apply(s_values, nullptr);
@@ -139,7 +144,8 @@ bool GameSettings::Save() {
     std::string error;
     const std::string path = FilePath();
     if (!FileStore::Instance().Write(
-            path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+            path,
+            std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
             error)) {
         Debug::LogWarning("settings could not be written to " + path + ": " + error);
         return false;

@@ -10,13 +10,13 @@ namespace ih {
 enum class SettingsLanguage { Device, Russian, English };
 /// The values the settings window stores.
 struct SettingsValues {
-    float musicVolume = 0.8f;   ///< 0..1
-    float effectsVolume = 1.f;  ///< 0..1
+    float musicVolume = 0.8f;  ///< 0..1
+    float effectsVolume = 1.f; ///< 0..1
     SettingsLanguage language = SettingsLanguage::Device;
     bool antiAliasing = true;
     bool shadows = true;
-    int frameRateCap = 30;      ///< 30 or 60 frames per second
-    bool fullScreen = false;    ///< desktop only
+    int frameRateCap = 30;   ///< 30 or 60 frames per second
+    bool fullScreen = false; ///< desktop only
     bool operator==(const SettingsValues&) const = default;
 };
 

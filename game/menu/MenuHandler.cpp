@@ -69,18 +69,18 @@ void MenuHandler::OnEnable() {
                               {"longest_frame_ms", s_longestFrameMs},
                               {"activation_ms", ActivationMs()}};
     });
-    // 1.
+    // The menu starts on its main screen.
     menu = std::make_unique<StateMachine<MenuHandler>>(this);
     menu->ChangeState(MainMenuState::Instance());
-    // 2.
+    // Where the camera stands as the menu opens.
     if (Camera* cam = PlayerHandler::Camera.Get()) cameraStartPosition = cam->transform()->position();
-    // 3. The preview stands; physics must not move it.
+    // The preview stands; physics must not move it.
     if (GameObject* preview = GameObject::Find(kPreviewTruck)) {
         if (Rigidbody* body = preview->GetComponent<Rigidbody>()) body->SetKinematic(true);
     }
-    // 4.
+    // The chase loads in the background while the player is in the menu.
     StartCoroutine(AsyncGeneralGameSceceLoad());
-    // 5.
+    // Adverts may show again in the menu; the advertising handler asks for consent first.
     GoogleAdmobHandler::isPlaying = false;
     if (MenuServiceHooks::AdConsentHandle) MenuServiceHooks::AdConsentHandle();
 }

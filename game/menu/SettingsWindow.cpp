@@ -91,13 +91,13 @@ void SettingsWindow::OnEffects(float x) {
     m_volumesChanged = true;
 }
 
-#define IH_SETTINGS_CHOICE(Method, Field, Value)                                                        \
-    void SettingsWindow::Method() {                                                                      \
-        SettingsValues v = GameSettings::values();                                                       \
-        v.Field = Value;                                                                                 \
-        GameSettings::Change(v);                                                                         \
-        m_volumesChanged = false;                                                                        \
-        Refresh();                                                                                       \
+#define IH_SETTINGS_CHOICE(Method, Field, Value)                                                             \
+    void SettingsWindow::Method() {                                                                          \
+        SettingsValues v = GameSettings::values();                                                           \
+        v.Field = Value;                                                                                     \
+        GameSettings::Change(v);                                                                             \
+        m_volumesChanged = false;                                                                            \
+        Refresh();                                                                                           \
     }
 IH_SETTINGS_CHOICE(OnDevice, language, SettingsLanguage::Device)
 IH_SETTINGS_CHOICE(OnRussian, language, SettingsLanguage::Russian)

@@ -49,10 +49,21 @@ void ObjectPoolerBase::AwakePooler() {
                             " is used twice; only the first pool of that tag is kept");
             continue;
         }
+        int size = pool.size;
+        if (size < 1) {
+            Debug::LogError(name() + ": pools[" + std::to_string(i) + "]: size " + std::to_string(size) +
+                            " is below 1; the pool " + pool.tag + " stays empty");
+            size = 0;
+        } else if (size > Pool::kMaxSize) {
+            Debug::LogError(name() + ": pools[" + std::to_string(i) + "]: size " + std::to_string(size) +
+                            " is above " + std::to_string(Pool::kMaxSize) + "; the pool " + pool.tag +
+                            " gets " + std::to_string(Pool::kMaxSize));
+            size = Pool::kMaxSize;
+        }
         PoolQueue queue;
-        queue.Reserve(size_t(std::max(pool.size, 1)));
-        if (const Template* t = pool.size > 0 ? pool.prefab.Get() : nullptr) {
-            for (int n = 0; n < pool.size; ++n) {
+        queue.Reserve(size_t(std::max(size, 1)));
+        if (const Template* t = size > 0 ? pool.prefab.Get() : nullptr) {
+            for (int n = 0; n < size; ++n) {
                 GameObject* clone = Instantiate(t, parent->transform());
                 if (!clone) break;
                 RemoveCloneSuffixes(clone);

@@ -22,9 +22,12 @@ public:
         /// The pool tag; expected to equal the name the template's clones carry (its root object's).
         std::string tag;
         TemplateRef prefab;
-        /// Clones made at awakening; at least 1 for cycling spawns, and at least the most objects
-        /// out by permanent spawn at one time.
+        /// Clones made at awakening, 1..kMaxSize; at least 1 for cycling spawns, and at least the
+        /// most objects out by permanent spawn at one time.
         int size = 1;
+        /// The most clones one pool may ask for. The largest authored pool holds 80; a figure far
+        /// above that is a typing slip, and cloning it would only eat memory at the scene's start.
+        static constexpr int kMaxSize = 1024;
         /// Authored 10..100; weighted random spawn only.
         int weight = 10;
 
@@ -47,8 +50,9 @@ public:
     /// Pool tags in pool order.
     std::vector<std::string> tags;
 
-    /// Clones all templates; must run before anything else. A tag used twice keeps its first pool
-    /// and a template that does not exist leaves its pool empty (both logged).
+    /// Clones all templates; must run before anything else. A tag used twice keeps its first pool,
+    /// a template that does not exist or a size below 1 leaves its pool empty, and a size above
+    /// Pool::kMaxSize makes kMaxSize clones (all logged).
     void AwakePooler();
     /// Cycling spawn: switches the front object on, places it and keeps it in the rotation, so it
     /// comes round again after `size` further spawns. Null, silently, for an unknown tag.

@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/framework/RunStatistics.h"
 #include "game/road/PropKnockDown.h"
 
 namespace ih {
@@ -66,7 +67,7 @@ void PhysicalEnvironment::KnockDown(Rigidbody* kicked, const Vec3& kickVelocity)
     FreezeControl(false);
     own->SetVelocity(PropKnockDown::PropVelocity(kicked->mass(), own->mass(), kickVelocity));
     kicked->SetVelocity(kickVelocity);
-    s_knockDowns++;
+    RunStatistics::road.propsKnocked++;
     StartCoroutine(KnockDownRoutine());
 }
 

@@ -42,16 +42,11 @@ public:
     /// Kinematic (frozen) or simulated, for the prop and its connected bodies.
     void FreezeControl(bool enabled);
 
-    /// Knock-downs of every prop since the last ResetKnockDownCount (run reports).
-    static int64_t knockDownCount() { return s_knockDowns; }
-    static void ResetKnockDownCount() { s_knockDowns = 0; }
-
 private:
     Routine KnockDownRoutine();
     template <class F> void ForEachBody(F&& f);
 
     bool m_connectedBodiesAuthored = false;
-    static inline int64_t s_knockDowns = 0;
 };
 
 } // namespace ih

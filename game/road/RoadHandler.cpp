@@ -31,6 +31,7 @@ void RoadHandler::VisitFields(FieldVisitor& v) {
 }
 
 void RoadHandler::Awake() {
+    RunStatistics::road = {};
     roadPooler = ObjectPoolersHolder::Instance()->RoadPooler;
     nextWorldBounds.center = transform()->position();
 }
@@ -92,10 +93,11 @@ GameObject* RoadHandler::TranslateGeneralRoad() {
     RoadTile* tile = tileObject->GetComponent<RoadTile>();
     if (!tile) Debug::LogError("RoadHandler: road pool object '" + tileObject->name() + "' has no RoadTile");
     if (tile && tile->hasBeenLaid) {
-        m_tilesReused++;
-        if (Rigidbody* body = player_rigidbody.Get())
-            m_minReuseBehind = std::min(
-                m_minReuseBehind, body->position().z - (tileObject->transform()->position().z + roadLength));
+        RunStatistics::road.tilesReused++;
+        if (Rigidbody* body = player_rigidbody.Get()) {
+            const float behind = body->position().z - (tileObject->transform()->position().z + roadLength);
+            RunStatistics::road.minReuseBehind = std::min(RunStatistics::road.minReuseBehind, behind);
+        }
     }
     if (tile) tile->hasBeenLaid = true;
     previousRoadTile = tile;
@@ -105,10 +107,11 @@ GameObject* RoadHandler::TranslateGeneralRoad() {
     allSpawnedRoadLength += roadLength;
 
     float startZ = tileObject->transform()->position().z;
-    if (m_hasLastEnd) m_maxGap = std::max(m_maxGap, std::fabs(startZ - m_lastEndZ));
+    if (m_hasLastEnd)
+        RunStatistics::road.maxGap = std::max(RunStatistics::road.maxGap, std::fabs(startZ - m_lastEndZ));
     m_lastEndZ = startZ + roadLength;
     m_hasLastEnd = true;
-    m_tilesLaid++;
+    RunStatistics::road.tilesLaid++;
 
     StartCoroutine(BroadphaseRoutine());
     return tileObject;

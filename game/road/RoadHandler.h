@@ -4,9 +4,9 @@
 #include "engine/core/Routine.h"
 #include "engine/math/MathUtil.h"
 #include "engine/physics/Bounds.h"
+#include "game/framework/RunStatistics.h"
 
 #include <cstdint>
-#include <limits>
 #include <memory>
 
 namespace ih {
@@ -57,25 +57,22 @@ public:
     /// Asks the path grid to move to `position`.
     void TranslatePathGrid(const Vec3& position);
 
+    // The road's figures since this handler woke; they are kept in RunStatistics::road.
     /// Tiles laid since the scene started.
-    int64_t tilesLaid() const { return m_tilesLaid; }
+    int64_t tilesLaid() const { return RunStatistics::road.tilesLaid; }
     /// Largest distance between the end of one laid tile and the start of the next, metres.
-    float maxGap() const { return m_maxGap; }
+    float maxGap() const { return RunStatistics::road.maxGap; }
     /// Tiles laid again after an earlier use.
-    int64_t tilesReused() const { return m_tilesReused; }
+    int64_t tilesReused() const { return RunStatistics::road.tilesReused; }
     /// How far behind the player, metres, the nearest reused tile ended when it was taken again
     /// (infinity while none was reused); negative means a tile was pulled from under the player.
-    float minReuseBehind() const { return m_minReuseBehind; }
+    float minReuseBehind() const { return RunStatistics::road.minReuseBehind; }
 
 private:
     Routine CheckRoutine(uint32_t generation);
     Routine BroadphaseRoutine();
 
     uint32_t m_checkGeneration = 0; // a check of an older generation ends at its next wake-up
-    int64_t m_tilesLaid = 0;
-    int64_t m_tilesReused = 0;
-    float m_minReuseBehind = std::numeric_limits<float>::infinity();
-    float m_maxGap = 0;
     bool m_hasLastEnd = false;
     float m_lastEndZ = 0;
 };

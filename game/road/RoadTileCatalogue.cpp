@@ -16,7 +16,7 @@ const nlohmann::json* OwnTileComponent(const nlohmann::json& node) {
     auto it = node.find("components");
     if (it == node.end() || !it->is_array()) return nullptr;
     for (const auto& c : *it)
-        if (c.is_object() && c.value("type", std::string()) == kTileComponent) return &c;
+        if (c.is_object() && c.contains("type") && c["type"] == kTileComponent) return &c;
     return nullptr;
 }
 

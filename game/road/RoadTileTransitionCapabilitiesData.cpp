@@ -173,35 +173,40 @@ void RoadTileTransitionCapabilitiesData::SetUpCapabilities(const RoadTileConfigu
 }
 
 void RoadTileTransitionCapabilitiesData::SetUpWeights() {
+    // Each entry takes one share: End tiles 20, transition tiles ("From") 10, and the plain tiles
+    // split what is left. A transition tile of End shape ("FromTownToDesert_DoubleRoad_End") is a
+    // transition tile: it takes 10 and is counted once, so that the plain Middle follower of a
+    // Middle tile keeps its share rather than being starved to 0 by one name holding both words.
     int64_t reserved = 0; // A
     int64_t special = 0;  // k
     const int64_t n = int64_t(PossibleTilesForThis.size());
     for (PossibleTile& t : PossibleTilesForThis) {
-        if (t.TileName.find("End") != std::string::npos) {
-            t.TileWeight = 20;
-            reserved += 20;
-            special++;
-        }
-        if (t.TileName.find("From") != std::string::npos) {
-            t.TileWeight = 10;
-            reserved += 10;
-            special++;
-        }
+        int32_t share = ShareOf(t.TileName);
+        if (share == 0) continue;
+        t.TileWeight = share;
+        reserved += share;
+        special++;
     }
-    // With nothing left to share (names counted twice, or over 100 reserved) the plain tiles get 0
-    // rather than a negative weight that would corrupt the draw; the designer is told.
-    int64_t plain = n - special > 0 ? std::max<int64_t>(0, (100 - reserved) / (n - special)) : 0;
+    // Over 100 reserved leaves nothing to share; the plain tiles then keep the lowest weight of the
+    // authored range (1), never 0 or a negative weight that would corrupt the draw, and the
+    // designer is told.
+    int64_t plain = n - special > 0 ? (100 - reserved) / (n - special) : 0;
     bool starved = false;
     for (PossibleTile& t : PossibleTilesForThis) {
-        if (t.TileName.find("End") != std::string::npos || t.TileName.find("From") != std::string::npos)
-            continue;
-        t.TileWeight = int32_t(plain);
+        if (ShareOf(t.TileName) != 0) continue;
         starved |= plain < 1;
+        t.TileWeight = int32_t(std::clamp<int64_t>(plain, kMinWeight, kMaxWeight));
     }
     if (starved)
         Debug::LogWarning("RoadTileTransitionCapabilitiesData '" + name() +
-                          "': no weight is left for the tiles named neither End nor From; set their weights "
-                          "(1 to 100) by hand");
+                          "': no weight is left for the tiles named neither End nor From; they get 1, set "
+                          "their weights (1 to 100) by hand");
+}
+
+int32_t RoadTileTransitionCapabilitiesData::ShareOf(std::string_view tileName) {
+    if (tileName.find("From") != std::string_view::npos) return kFromWeight;
+    if (tileName.find("End") != std::string_view::npos) return kEndWeight;
+    return 0;
 }
 
 void RoadTileTransitionCapabilitiesData::ClearAllData() {

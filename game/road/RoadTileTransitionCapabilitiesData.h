@@ -4,7 +4,9 @@
 #include "game/road/PossibleTile.h"
 #include "game/road/RoadTileConfiguration.h"
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ih {
@@ -37,9 +39,16 @@ public:
     /// Fills the list with the registered tiles that may follow a tile of `configuration` (the
     /// tile that owns this asset), then sets the weights.
     void SetUpCapabilities(const RoadTileConfiguration& configuration);
-    /// 20 for names containing "End", 10 for names containing "From" (the later test wins), and
-    /// the rest of 100 shared out among the others.
+    /// 20 for names containing "End", 10 for names containing "From" (a name with both is a
+    /// transition tile: 10, counted once), and the rest of 100 shared out among the others, at
+    /// least 1 each. Every stored weight lies in 1..100.
     void SetUpWeights();
+    /// The fixed share a tile name takes in SetUpWeights (kFromWeight, kEndWeight), or 0 for a
+    /// plain tile that shares what is left.
+    static int32_t ShareOf(std::string_view tileName);
+    static constexpr int32_t kEndWeight = 20, kFromWeight = 10;
+    /// The authored range of a stored weight.
+    static constexpr int32_t kMinWeight = 1, kMaxWeight = 100;
     /// Empties this asset's lists and the class-wide list of registered configurations.
     void ClearAllData();
 

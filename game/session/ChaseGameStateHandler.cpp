@@ -25,25 +25,6 @@ namespace ih {
 
 IH_REGISTER_COMPONENT(ChaseGameStateHandler);
 
-namespace {
-Handle<EnemyHandler> s_enemies;
-int64_t s_lastSpawned = 0;
-
-// The handler goes with its scene; the count it reached stays readable until the next chase starts.
-int64_t EnemiesSpawnedInChase() {
-    if (EnemyHandler* h = s_enemies.Get()) s_lastSpawned = h->enemiesSpawned;
-    return s_lastSpawned;
-}
-
-Handle<EventHandler> s_events;
-std::map<std::string, int64_t> s_lastEvents;
-
-std::map<std::string, int64_t> RoadEventsInChase() {
-    if (EventHandler* h = s_events.Get()) s_lastEvents = h->EventsByKind();
-    return s_lastEvents;
-}
-} // namespace
-
 void ChaseGameStateHandler::VisitFields(FieldVisitor& v) {
     v.Field("roadHandler", roadHandler);
     v.Field("enemyHandler", enemyHandler);
@@ -97,19 +78,13 @@ bool ChaseGameStateHandler::StartGame() {
                         "poolers); the chase does not start");
         return false;
     }
-    // 1-5.
+    // Pools first, then the controls, and the road, path grid and enemies told of each other.
     pools->AwakeGeneralGameStatePoolers();
     input->SetUpControlsUI(GeneralGameUIHolder::Instance()->controls);
     road->InjectPathHandler(paths);
     paths->InjectEnemyHandler(enemies);
     enemies->InjectPathHandler(paths);
-    s_enemies = enemies;
-    s_lastSpawned = 0;
-    PlayerSessionHandler::EnemiesSpawnedCount = &EnemiesSpawnedInChase;
-    s_events = events;
-    s_lastEvents.clear();
-    PlayerSessionHandler::RoadEventsByKind = &RoadEventsInChase;
-    // 6-7. The player truck exists from here on.
+    // The player truck and its camera: the truck exists from here on.
     players->CreatePlayer();
     players->CreateCamera();
     Rigidbody* body = players->player_rigidbody.Get();
@@ -117,14 +92,14 @@ bool ChaseGameStateHandler::StartGame() {
         Debug::LogError("The chase has no player truck body; road, enemies and input stay off");
         return false;
     }
-    // 8-11.
+    // The path grid, road streaming and the enemies start around the truck.
     paths->CreateGrid(Vec3(0));
     road->StartRoadHandle(body);
     enemies->StartCheckingEnemiesPositions(body);
     enemies->StartSpawnRandomEnemyEveryPeriod(body);
-    // 12.
+    // Road events count the distance from where the truck is now.
     events->StartCheckDistance(body->position(), body);
-    // 13-15.
+    // Camera and input follow, and last the session shows its tasks.
     players->StartUpdateCamera();
     input->StartUpdateInputs();
     session->StartHandleSession();

@@ -12,6 +12,8 @@
 #include "engine/ui/Text.h"
 #include "game/data/CurrentSessionTaskData.h"
 #include "game/data/DataReturnersHolder.h"
+#include "game/framework/ISessionListener.h"
+#include "game/framework/RunStatistics.h"
 #include "game/framework/TargetData.h"
 #include "game/session/FinishedSessions.h"
 #include "game/session/GeneralGameUIHolder.h"
@@ -34,6 +36,13 @@ IH_REGISTER_COMPONENT(PlayerSessionHandler);
 namespace {
 Handle<PlayerSessionHandler> s_live;
 
+// The live handlers share one listener: the events go to whichever handler is live.
+struct LiveSessionListener final : ISessionListener {
+    void EnemyDefeated() override { PlayerSessionHandler::IncreaseDefeatedEnemiesCountHandler(); }
+    void TargetConditionChanged() override { PlayerSessionHandler::UpdateTargetConditionValueHandler(); }
+};
+LiveSessionListener s_listener;
+
 int32_t WholeSecondsOfGameTime() {
     return int32_t(Time::time());
 }
@@ -47,8 +56,7 @@ PlayerSessionHandler* PlayerSessionHandler::Live() {
 
 void PlayerSessionHandler::Awake() {
     s_live = this;
-    IncreaseDefeatedEnemiesCount = &PlayerSessionHandler::IncreaseDefeatedEnemiesCountHandler;
-    UpdateTargetConditionValue = &PlayerSessionHandler::UpdateTargetConditionValueHandler;
+    SessionEvents::Subscribe(&s_listener);
     // Statics only, so the section outlives the scene (a restart, the result's OK).
     RunReport::SetSection("session", [] {
         PlayerSessionData s = currentSessionData;
@@ -58,8 +66,8 @@ void PlayerSessionHandler::Awake() {
             {"traveledDistance", s.traveledDistance},
             {"traveledTime", s.traveledTime},
             {"defeatedEnemies", s.defeatedEnemies},
-            {"enemies_spawned", EnemiesSpawnedCount ? EnemiesSpawnedCount() : int64_t(0)},
-            {"events", RoadEventsByKind ? RoadEventsByKind() : std::map<std::string, int64_t>{}},
+            {"enemies_spawned", RunStatistics::chase.enemiesSpawned},
+            {"events", RunStatistics::chase.events.ByKind()},
             {"traveledDistance_1Minute", s.traveledDistance_1Minute},
             {"complexity", EnumNames<GameEnums::SessionComplexity>::ToName(SessionComplexity)},
             {"taskWindowConfirmed", taskWindowConfirmed}};
@@ -69,10 +77,7 @@ void PlayerSessionHandler::Awake() {
 void PlayerSessionHandler::OnDestroy() {
     if (s_live.Get() == this) s_live = nullptr;
     if (Live()) return;
-    if (IncreaseDefeatedEnemiesCount == &PlayerSessionHandler::IncreaseDefeatedEnemiesCountHandler)
-        IncreaseDefeatedEnemiesCount = nullptr;
-    if (UpdateTargetConditionValue == &PlayerSessionHandler::UpdateTargetConditionValueHandler)
-        UpdateTargetConditionValue = nullptr;
+    SessionEvents::Unsubscribe(&s_listener);
 }
 
 GameEnums::SessionComplexity PlayerSessionHandler::ComplexityFor(int32_t d) {
@@ -92,7 +97,7 @@ EntityCondition* PlayerSessionHandler::TruckCondition() const {
 }
 
 void PlayerSessionHandler::StartHandleSession() {
-    // 1.
+    // Pick the session's tasks.
     DataReturnersHolder* returners = DataReturnersHolder::Instance();
     std::shared_ptr<Data> picked =
         returners->TaskDataReturner ? returners->TaskDataReturner->GetRandomData() : nullptr;
@@ -104,12 +109,12 @@ void PlayerSessionHandler::StartHandleSession() {
     }
     taskToSession->IsDoneToFalse();
     GeneralGameUIHolder* ui = GeneralGameUIHolder::Instance();
-    // 2.
+    // Show them; the window's OK starts the session.
     if (TaskWindow* w = ui->windows.taskWindow.Get())
         w->ShowTaskToSession(*taskToSession, [this] { StartSession(); });
     else
         Debug::LogError("The chase UI has no task window; the session cannot be confirmed");
-    // 3. The target's bar travels with the target marker.
+    // The target's bar travels with the target marker.
     if (Player* p = SessionPlayer()) {
         if (GameObject* marker = p->targetPoint.Get()) {
             if (Slider* s = marker->GetComponentInChildren<Slider>(true)) {
@@ -129,11 +134,9 @@ void PlayerSessionHandler::StartSession() {
     }
     taskWindowConfirmed = true;
     m_running = true;
-    // 1.
+    // A fresh record, the condition slider, and the buttons' listeners.
     currentSessionData = PlayerSessionData(0, 0, 0);
-    // 2.
     StartCoroutine(SetUpConditionSlider());
-    // 3.
     OtherUI& ui = GeneralGameUIHolder::Instance()->otherUI;
     if (Button* b = ui.changeCameraBehaviour.Get()) {
         b->onClick.RemoveAllListeners();
@@ -147,16 +150,17 @@ void PlayerSessionHandler::StartSession() {
         b->onClick.RemoveAllListeners();
         b->onClick.AddListener<&PlayerSessionHandler::SaveCurrentSessionData>(this);
     }
-    // 4-6. Complexity is judged before the start position is taken, i.e. from the world origin.
+    // The truck's condition ends the session at zero and updates the slider and complexity on every
+    // change. Complexity is judged before the start position is taken, i.e. from the world origin.
     m_listened = c;
     c->OnZeroCondition.Add<&PlayerSessionHandler::SaveCurrentSessionData>(this);
     UpdatePlayerConditionValueAndSessionComplexity();
     c->OnCurrentConditionChanged.Add<&PlayerSessionHandler::UpdatePlayerConditionValueAndSessionComplexity>(
         this);
-    // 7.
+    // Where and when the session starts.
     if (Player* p = SessionPlayer()) startPostion = p->transform()->position();
     startTime = WholeSecondsOfGameTime();
-    // 8.
+    // The distances reached after one, three and five minutes.
     StartCoroutine(StoreDistanceAt(60, &PlayerSessionData::traveledDistance_1Minute));
     StartCoroutine(StoreDistanceAt(180, &PlayerSessionData::traveledDistance_3Minutes));
     StartCoroutine(StoreDistanceAt(300, &PlayerSessionData::traveledDistance_5Minutes));
@@ -237,33 +241,32 @@ void PlayerSessionHandler::SaveCurrentSessionData() {
     if (!m_running || m_ended) return;
     m_running = false;
     m_ended = true;
-    // 1.
+    // Stop following the target and the truck's condition.
     if (Player* p = SessionPlayer())
         p->StopListenTargetCondition(GameEnums::TrackingGroup::FirstTrackingGroup);
-    // 2.
     if (EntityCondition* c = m_listened.Get()) {
         c->OnCurrentConditionChanged
             .Remove<&PlayerSessionHandler::UpdatePlayerConditionValueAndSessionComplexity>(this);
         c->OnZeroCondition.Remove<&PlayerSessionHandler::SaveCurrentSessionData>(this);
     }
     m_listened = nullptr;
-    // 3-4.
+    // Check the tasks against the session's figures and pay their rewards.
     const PlayerSessionData session = CurrentSessionProgress();
     if (taskToSession) {
         taskToSession->CheckSession(session);
         PlayerStaticRunTimeData::coins += taskToSession->totalReward;
     }
-    // 5.
+    // Save the progress.
     if (TruckData* truck = PlayerStaticRunTimeData::playerTruckData.get())
         PlayerStaticDataHandler::SaveData(*truck, session);
     else
         Debug::LogError("No player truck data; the session was not saved");
+    // Note the session for the report, then show the result and load the next scene.
     FinishedSessions::Add(
         {session.traveledDistance, session.traveledTime, session.defeatedEnemies,
          (taskToSession ? taskToSession->totalReward : 0) +
              PlayerStaticDataHandler::RewardCoinsForSession(session.defeatedEnemies, session.traveledDistance),
          PlayerStaticDataHandler::RewardExperienceForSession(session.defeatedEnemies, session.traveledDistance)});
-    // 6.
     ShowDoneTasks();
 }
 

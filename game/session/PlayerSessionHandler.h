@@ -4,10 +4,10 @@
 #include "engine/core/Routine.h"
 #include "engine/math/MathUtil.h"
 #include "game/framework/GameEnums.h"
+#include "game/framework/SessionEvents.h"
 #include "game/session/PlayerSessionData.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -24,8 +24,8 @@ class Player;
 /// restart and return-to-menu buttons and the game over (tasks checked, progress saved, result
 /// shown, menu loaded).
 ///
-/// The process-wide state and the two handler slots are inline statics so that the vehicle module,
-/// which this module builds on, reads them without linking it.
+/// The truck and the enemies, which this module builds on, reach it only through SessionEvents:
+/// a live handler subscribes to the events, and the complexity is SessionEvents' own value.
 class PlayerSessionHandler final : public Component {
     IH_COMPONENT(PlayerSessionHandler)
 public:
@@ -36,23 +36,11 @@ public:
     static constexpr int32_t kMediumFrom = 5001, kHighFrom = 10000;
 
     /// The current difficulty level: read by the enemy spawner and by the player's healing.
-    /// Process-wide; it keeps the previous chase's value until the next session starts.
-    static inline GameEnums::SessionComplexity SessionComplexity = GameEnums::SessionComplexity::Low;
+    /// Process-wide (SessionEvents::complexity); it keeps the previous chase's value until the
+    /// next session starts.
+    static inline GameEnums::SessionComplexity& SessionComplexity = SessionEvents::complexity;
     /// The current (or, between chases, the last) session's record. Process-wide.
     static inline PlayerSessionData currentSessionData;
-
-    using StaticHandler = void (*)();
-    /// Called when an enemy that the player targeted or rammed is destroyed; unset: nothing counted.
-    /// A live session handler fills it with its counting handler.
-    static inline StaticHandler IncreaseDefeatedEnemiesCount = nullptr;
-    /// Called when the condition of the player's first-group target changes; unset: nothing shown.
-    static inline StaticHandler UpdateTargetConditionValue = nullptr;
-    /// Enemies launched so far in the chase that runs (the report's "enemies_spawned", >= 0); set
-    /// by the chase's start-up, which knows the enemy handler; unset: the report shows 0.
-    static inline int64_t (*EnemiesSpawnedCount)() = nullptr;
-    /// Road events generated so far in the chase that runs, by kind (the report's "events"); set
-    /// by the chase's start-up; unset: none.
-    static inline std::map<std::string, int64_t> (*RoadEventsByKind)() = nullptr;
 
     /// The session's task set (shared asset; carries the session's run-time task state).
     std::shared_ptr<CurrentSessionTaskData> taskToSession;
@@ -76,9 +64,11 @@ public:
     PlayerSessionData CurrentSessionProgress();
     /// Refreshes the condition slider and the complexity (at the start, then on condition changes).
     void UpdatePlayerConditionValueAndSessionComplexity();
-    /// The target slider follows the player's first-group target.
+    /// The target slider follows the player's first-group target (SessionEvents'
+    /// TargetConditionChanged while a handler lives).
     static void UpdateTargetConditionValueHandler();
-    /// One more defeated enemy (ignored while no session runs); refreshes the two texts.
+    /// One more defeated enemy (ignored while no session runs); refreshes the two texts
+    /// (SessionEvents' EnemyDefeated while a handler lives).
     static void IncreaseDefeatedEnemiesCountHandler();
     /// Toggles the chase camera between following and static.
     void ChangeCameraBehaviour();

@@ -1,5 +1,6 @@
 #pragma once
 #include "game/session/PlayerSerializableData.h"
+#include "game/vehicle/PlayerTruck.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,8 +15,9 @@ class PlayerStaticRunTimeData {
 public:
     /// The shop's working truck data.
     static inline std::shared_ptr<TruckData> customizationTruckData;
-    /// The truck the player owns and drives.
-    static inline std::shared_ptr<TruckData> playerTruckData;
+    /// The truck the player owns and drives: the vehicle module's PlayerTruck slot, which the
+    /// player's truck and the enemy difficulty read.
+    static inline std::shared_ptr<TruckData>& playerTruckData = PlayerTruck::data;
     // Metres, counts and seconds, as in the save file.
     static inline std::int32_t totalTraveledDistance = 0;
     static inline std::int32_t maxTraveledDistancePerSession = 0;

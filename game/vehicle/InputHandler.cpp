@@ -87,17 +87,17 @@ bool InputHandler::BackwardBoostHeld() const {
 void InputHandler::UpdateInputsOnce() {
     Player* p = player.Get();
     if (!p) return;
-    // 1-2. Both boosts act in the same frame if both are held, forward first.
+    // Both boosts act in the same frame if both are held, forward first.
     if (ForwardBoostHeld()) p->ForwardBoost();
     if (BackwardBoostHeld()) p->BackwardBoost();
-    // 3. The seek point runs ahead of the truck; steering follows it.
+    // The seek point runs ahead of the truck; steering follows it.
     if (GameObject* seek = p->seekPoint.Get()) {
         seekPointPosition.y = 0;
         seekPointPosition.z = p->transform()->position().z + kSeekPointAhead;
         seek->transform()->SetPosition(seekPointPosition);
         p->MovePlayerTruck();
     }
-    // 4. Touches after the driving step: a new seek position steers from the next frame on.
+    // Touches after the driving step: a new seek position steers from the next frame on.
     for (const Touch& t : Input::touches())
         ReadTouch(t);
 }

@@ -6,9 +6,9 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Slider.h"
+#include "game/framework/SessionEvents.h"
 #include "game/framework/TargetData.h"
-#include "game/session/PlayerSessionHandler.h"
-#include "game/session/PlayerStaticRunTimeData.h"
+#include "game/vehicle/PlayerTruck.h"
 #include "game/vehicle/Truck.h"
 #include "game/vehicle/TruckData.h"
 #include "game/weapons/EntityCondition.h"
@@ -24,14 +24,12 @@ IH_REGISTER_COMPONENT(Player);
 namespace {
 using Group = GameEnums::TrackingGroup;
 
-// The session's bookkeeping is reached through its static slots: the session module builds on
-// this one, so it plugs its handlers in rather than being called by name.
+// The session builds on this module, so it hears of these through the events it subscribes to.
 void CountDefeatedEnemy() {
-    if (PlayerSessionHandler::IncreaseDefeatedEnemiesCount)
-        PlayerSessionHandler::IncreaseDefeatedEnemiesCount();
+    SessionEvents::EnemyDefeated();
 }
 void ShowTargetCondition() {
-    if (PlayerSessionHandler::UpdateTargetConditionValue) PlayerSessionHandler::UpdateTargetConditionValue();
+    SessionEvents::TargetConditionChanged();
 }
 bool IsTrackingGroup(Group g) {
     return g == Group::FirstTrackingGroup || g == Group::SecondTrackingGroup;
@@ -73,22 +71,22 @@ float Player::HealingFactor(GameEnums::SessionComplexity complexity) {
 
 void Player::Awake() {
     bumpedEnemies.reserve(10);
-    // 1. The truck, from the player's own truck data.
+    // The truck, from the player's own truck data.
     truck = GetComponent<Truck>();
     Truck* t = truck.Get();
     if (t) {
-        t->SetTruckData(PlayerStaticRunTimeData::playerTruckData);
+        t->SetTruckData(PlayerTruck::data);
         t->SetUpTruck();
     }
-    // 2. The two records, created once and changed in place from here on.
+    // The two target records, created once and changed in place from here on.
     FirstTrackingGroupsTarget = std::make_shared<TargetData>();
     SecondTrackingGroupTarget = std::make_shared<TargetData>();
     TrackingGroupsTargetsDictionary = {{Group::FirstTrackingGroup, FirstTrackingGroupsTarget},
                                        {Group::SecondTrackingGroup, SecondTrackingGroupTarget}};
-    // 3.
+    // At rest until the input moves it.
     steeringForce = 0;
     movingForce = 0;
-    // 4. The player's truck is far tougher than the same truck as an enemy.
+    // The player's truck is far tougher than the same truck as an enemy.
     if (!t || !t->truckData()) return;
     const int32_t condition = BaseCondition(t->truckData()->firePointType, t->truckData()->truckType);
     if (condition > 0)
@@ -181,14 +179,12 @@ void Player::SetUpTargets(Rigidbody* targetRigidbody, Group trackingGroup) {
     EntityCondition* next = targetRigidbody ? targetRigidbody->GetComponent<EntityCondition>() : nullptr;
     Listening& l = m_listening[size_t(trackingGroup)];
     if (l.active && l.condition.Get() != next) StopListenTargetCondition(trackingGroup);
-    // 1.
+    // The record the guns aim with, then the guns of the group, then the condition handlers.
     record->target_rigidbody = targetRigidbody;
     record->target_condition = next;
-    // 2.
     Truck* t = truck.Get();
     if (FirePoint* fp = t ? t->firePoint.Get() : nullptr)
         fp->SetUpTargets(TrackingGroupsTargetsDictionary[trackingGroup], trackingGroup);
-    // 3.
     StartListenTarget(trackingGroup);
 }
 
@@ -268,7 +264,7 @@ void Player::AddHealthForEnemyDestroy(float targetConditionMaxValue) {
     Truck* t = truck.Get();
     EntityCondition* own = t ? t->trucksCondition.Get() : nullptr;
     if (!own) return;
-    own->AddHealth(targetConditionMaxValue * HealingFactor(PlayerSessionHandler::SessionComplexity));
+    own->AddHealth(targetConditionMaxValue * HealingFactor(SessionEvents::complexity));
 }
 
 Slider* Player::TargetSlider() {

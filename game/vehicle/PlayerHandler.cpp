@@ -13,7 +13,7 @@ namespace ih {
 IH_REGISTER_COMPONENT(PlayerHandler);
 
 void PlayerHandler::VisitFields(FieldVisitor& v) {
-    v.Field("playerTemplate", playerTemplate);
+    v.Required("playerTemplate", playerTemplate);
     v.Field("cameraTemplate", cameraTemplate);
     v.Field("seekPoint", seekPoint);
     v.Field("targetPoint", targetPoint);
@@ -37,26 +37,25 @@ Transform* PlayerHandler::SceneRoot() {
 }
 
 void PlayerHandler::CreatePlayer() {
-    // 1. The markers, without a parent.
+    // The markers, without a parent.
     GameObject* seek = Instantiate(seekPoint);
     GameObject* marker = Instantiate(targetPoint);
-    // 2. The truck sets itself up while it is cloned.
+    // The truck sets itself up while it is cloned.
     GameObject* go = Instantiate(playerTemplate, SceneRoot());
     Player* p = go ? go->GetComponent<Player>() : nullptr;
     if (!p) {
         Debug::LogError("The player template " + playerTemplate.name + " gives no truck with a Player");
         return;
     }
-    // 3.
+    // The truck gets its markers and becomes the chase's player.
     PlayerInstance = p;
     p->seekPoint = seek;
     p->targetPoint = marker;
     // The marker shows only while there is a target.
     if (marker) marker->SetActive(false);
-    // 4.
     player = go;
     player_rigidbody = go->GetComponent<Rigidbody>();
-    // 5. Mass ignored: every truck starts at the same speed.
+    // The start speed, mass ignored: every truck starts at the same speed.
     if (Rigidbody* body = player_rigidbody.Get())
         body->SetVelocity(body->velocity() + go->transform()->forward() * playerStartingForce);
 }

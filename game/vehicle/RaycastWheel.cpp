@@ -34,44 +34,44 @@ void RaycastWheel::CustomFixedUpdate() {
     Rigidbody* body = parentRigidbody.Get();
     if (!body) return; // inert until the truck has set it up
 
-    // 1. Steering about the wheel's current up axis (read before the new rotation is set).
+    // Steering about the wheel's current up axis (read before the new rotation is set).
     _transform->SetLocalRotation(Math::AngleAxis(steerAngle, _transform->up()));
-    // 2-4. The ray from the mount point down, as long as the travel plus the radius.
+    // The ray from the mount point down, as long as the travel plus the radius.
     speed = Math::Magnitude(body->velocity());
     wheelDownDirection = -_transform->up();
     const float rayLength = suspensionRange + wheelRadius;
     bool met =
         Physics::Raycast(_transform->position(), wheelDownDirection, hit, rayLength, interactibleWith.value);
-    // 5. Nothing below, or only the own truck: no force.
+    // Nothing below, or only the own truck: no force.
     if (!met || hit.collider->transform()->root() == _transform->root()) {
         isGrounded = false;
         return;
     }
     isGrounded = true;
 
-    // 6.1 Velocity of the body at the contact point, in the wheel's axes.
+    // Velocity of the body at the contact point, in the wheel's axes.
     wheelPointVelocity = body->GetPointVelocity(hit.point);
     const Vec3 lv = _transform->InverseTransformDirection(wheelPointVelocity);
-    // 6.2-6.3 Spring: 0 at the end of the ray, full force with the ground at the mount point.
+    // Spring: 0 at the end of the ray, full force with the ground at the mount point.
     compression = 1.f - hit.distance / rayLength;
     relativeSuspensionForce = -wheelDownDirection * compression * suspensionForce;
-    // 6.4 Damper on the vertical velocity.
+    // Damper on the vertical velocity.
     wheelPointInversedVelocity = Vec3(0, lv.y, 0);
     shockDrag = _transform->TransformDirection(wheelPointInversedVelocity) * -suspensionDamp;
-    // 6.5-6.7 Longitudinal: zero while the contact point rolls straight ahead with the body.
+    // Longitudinal: zero while the contact point rolls straight ahead with the body.
     forwardDifference = lv.z - speed;
     forwardDifferenceDirection.z = -forwardDifference;
     newForwardFriction =
         Math::Lerp(forwardFriction, forwardFriction * compression, compressionFrictionFactor);
     forwardForce = _transform->TransformDirection(forwardDifferenceDirection) * newForwardFriction;
-    // 6.8-6.11 Lateral friction and damping against sideways sliding.
+    // Lateral friction and damping against sideways sliding.
     sidewaysDifference = lv.x;
     sideDifferenceDirection.x = -lv.x;
     newSideFriction = Math::Lerp(sidewaysFriction, sidewaysFriction * compression, compressionFrictionFactor);
     sideForce = _transform->TransformDirection(sideDifferenceDirection) * newSideFriction;
     wheelPointInversedVelocity = Vec3(lv.x, 0, 0);
     sideDrag = _transform->TransformDirection(wheelPointInversedVelocity) * -sidewaysDamp;
-    // 6.12-6.14 Drive, and the sum at the mount point.
+    // Drive, and the sum at the mount point.
     motorForce = _transform->forward() * motorTorque;
     resultForce = motorForce + relativeSuspensionForce + shockDrag - forwardForce + sideForce + sideDrag;
     body->AddForceAtPosition(resultForce, _transform->position(), ForceMode::Force);

@@ -49,14 +49,14 @@ Transform* Truck::CenterOfMass() const {
 }
 
 void Truck::SetUpTruck() {
-    // 1. Cache.
+    // The truck's own components, looked up once.
     _transform = transform();
     _rigidbody = gameObject()->GetComponent<Rigidbody>();
     if (_rigidbody && CenterOfMass()) _rigidbody->SetCenterOfMass(CenterOfMass()->localPosition());
     trucksCondition = gameObject()->GetComponent<EntityCondition>();
     engineSoundSource = gameObject()->GetComponent<AudioSource>();
 
-    // 2. Data, condition, body model, fire point and guns.
+    // Data, condition, body model, fire point and guns.
     if (truckDataToCopy) m_truckData = truckDataToCopy;
     if (!m_truckData) {
         Debug::LogError(gameObject()->name() + " has no truck data to set up from");
@@ -68,7 +68,7 @@ void Truck::SetUpTruck() {
     m_truckData->PermanentSetUpFirePoint(*this);
     if (!firePoint) firePoint = gameObject()->GetComponentInChildren<FirePoint>();
 
-    // 3. Wheels.
+    // Wheels.
     BuildDrivingWheels();
     for (auto* list : {&frontWheels, &rearWheels})
         for (Handle<RaycastWheel>& w : *list)

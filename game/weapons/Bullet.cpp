@@ -7,8 +7,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "game/data/BattleUnitData.h"
+#include "game/framework/RunStatistics.h"
 #include "game/weapons/EntityCondition.h"
-#include "game/weapons/WeaponStats.h"
 
 namespace ih {
 
@@ -66,7 +66,7 @@ void Bullet::SearchTargets() {
 
 void Bullet::SetDamage(EntityCondition* targetToHit) {
     if (!targetToHit) return;
-    WeaponStats::hits++;
+    RunStatistics::guns.hits++;
     targetToHit->AddDamage(m_data->damage);
 }
 

@@ -8,9 +8,9 @@
 #include "game/data/DataReturnersHolder.h"
 #include "game/data/GunAnglesData.h"
 #include "game/data/GunData.h"
+#include "game/framework/RunStatistics.h"
 #include "game/pools/ObjectPoolerBase.h"
 #include "game/weapons/GunCommon.h"
-#include "game/weapons/WeaponStats.h"
 
 namespace ih {
 
@@ -57,7 +57,7 @@ void HookGun::Fire() {
         for (Transform* barrel : m_barrels)
             if (battleUnitPooler &&
                 battleUnitPooler->Spawn(m_gunData->battleUnit, barrel->position(), bulletSpreadedRotation))
-                WeaponStats::shots++;
+                RunStatistics::guns.shots++;
     }
     CalculateBulletsSpread();
 }

@@ -9,11 +9,11 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/data/BattleUnitData.h"
 #include "game/data/Data.h"
+#include "game/framework/RunStatistics.h"
 #include "game/framework/TargetData.h"
 #include "game/pools/ObjectPoolersHolder.h"
 #include "game/weapons/CachedParticles.h"
 #include "game/weapons/EntityCondition.h"
-#include "game/weapons/WeaponStats.h"
 
 namespace ih {
 
@@ -114,7 +114,7 @@ void Rocket::Explosion() {
 
 void Rocket::SetDamage(EntityCondition* targetToHit) {
     if (!targetToHit) return;
-    WeaponStats::hits++;
+    RunStatistics::guns.hits++;
     const float distance = Math::Distance(_transform->position(), targetToHit->transform()->position());
     targetToHit->AddDamage(m_data->damage - kFallOffPerMetre * distance);
 }

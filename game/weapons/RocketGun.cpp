@@ -9,11 +9,11 @@
 #include "game/data/DataReturnersHolder.h"
 #include "game/data/GunAnglesData.h"
 #include "game/data/GunData.h"
+#include "game/framework/RunStatistics.h"
 #include "game/framework/TargetData.h"
 #include "game/pools/ObjectPoolerBase.h"
 #include "game/weapons/GunCommon.h"
 #include "game/weapons/Rocket.h"
-#include "game/weapons/WeaponStats.h"
 
 namespace ih {
 
@@ -72,7 +72,7 @@ void RocketGun::Fire() {
                     ? battleUnitPooler->Spawn(m_gunData->battleUnit, barrel->position(), barrel->rotation())
                     : nullptr;
             if (!rocket) continue;
-            WeaponStats::shots++;
+            RunStatistics::guns.shots++;
             if (auto* r = rocket->GetComponent<Rocket>()) r->Launch(m_targetData);
         }
         if (rocketLaunchSource && !rocketLaunchSource->isPlaying()) rocketLaunchSource->Play();

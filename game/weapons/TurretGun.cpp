@@ -10,11 +10,11 @@
 #include "game/data/DataReturnersHolder.h"
 #include "game/data/GunAnglesData.h"
 #include "game/data/GunData.h"
+#include "game/framework/RunStatistics.h"
 #include "game/framework/TargetData.h"
 #include "game/pools/ObjectPoolerBase.h"
 #include "game/weapons/CachedParticles.h"
 #include "game/weapons/GunCommon.h"
-#include "game/weapons/WeaponStats.h"
 
 namespace ih {
 
@@ -80,7 +80,7 @@ void TurretGun::Fire() {
         for (size_t i = 0; i < m_barrels.size(); ++i) {
             if (battleUnitPooler && battleUnitPooler->Spawn(m_gunData->battleUnit, m_barrels[i]->position(),
                                                             bulletSpreadedRotation))
-                WeaponStats::shots++;
+                RunStatistics::guns.shots++;
             if (i < fireEffect.size())
                 if (CachedParticles* effect = fireEffect[i].Get()) effect->PlayParticles();
         }

@@ -37,7 +37,7 @@ int Run(const std::vector<std::string>& args) {
 struct Screen {
     const char* name;
     std::vector<std::string> args;
-    const char* script; // JSON, "" for none
+    const char* script;   // JSON, "" for none
     const char* mustShow; // a widget the screen is not itself without
 };
 
@@ -57,8 +57,9 @@ std::vector<Widget> Widgets(const nlohmann::json& ui) {
         for (const auto& b : ui.value(list, nlohmann::json::array())) {
             if (!b.value("visible", true)) continue;
             const auto& r = b["rect"];
-            out.push_back({b["name"].get<std::string>(), b.value("canvas", ""), r[0].get<double>(), r[1].get<double>(),
-                           r[2].get<double>(), r[3].get<double>(), std::string(list) != "sliders"});
+            out.push_back({b["name"].get<std::string>(), b.value("canvas", ""), r[0].get<double>(),
+                           r[1].get<double>(), r[2].get<double>(), r[3].get<double>(),
+                           std::string(list) != "sliders"});
         }
     return out;
 }
@@ -80,7 +81,9 @@ int main(int argc, char** argv) {
          R"([{"frame": 150, "type": "key", "key": "Escape"}])",
          "ResumeButton"},
         {"main-menu", {"--scene", "Start", "--frames", "60"}, "", "PlayButton"},
-        {"settings", {"--scene", "Start", "--frames", "90"}, R"([{"frame": 60, "type": "click", "on": "SettingsButton"}])",
+        {"settings",
+         {"--scene", "Start", "--frames", "90"},
+         R"([{"frame": 60, "type": "click", "on": "SettingsButton"}])",
          "LanguageEnglish"},
         {"statistics",
          {"--scene", "Start", "--frames", "90"},
@@ -99,13 +102,16 @@ int main(int argc, char** argv) {
     std::string smallest;
     for (const Screen& s : screens)
         for (const Size& z : sizes) {
-            const std::string tag = std::string(s.name) + "-" + std::to_string(z.w) + "x" + std::to_string(z.h);
+            const std::string tag =
+                std::string(s.name) + "-" + std::to_string(z.w) + "x" + std::to_string(z.h);
             const fs::path work = dir / tag;
             fs::remove_all(work);
             fs::create_directories(work);
-            std::vector<std::string> args{game, "--headless", "--seed", "5", "--data-dir", (work / "data").string(),
-                                          "--window", std::to_string(z.w) + "x" + std::to_string(z.h), "--report",
-                                          (work / "report.json").string()};
+            std::vector<std::string> args{game,         "--headless",
+                                          "--seed",     "5",
+                                          "--data-dir", (work / "data").string(),
+                                          "--window",   std::to_string(z.w) + "x" + std::to_string(z.h),
+                                          "--report",   (work / "report.json").string()};
             args.insert(args.end(), s.args.begin(), s.args.end());
             if (*s.script) {
                 std::ofstream(work / "script.json") << s.script;
@@ -126,7 +132,8 @@ int main(int argc, char** argv) {
             }
             const auto& ui = r["ui"];
             if (ui["window"] != nlohmann::json::array({z.w, z.h})) {
-                std::fprintf(stderr, "%s: the report's window is %s\n", tag.c_str(), ui["window"].dump().c_str());
+                std::fprintf(stderr, "%s: the report's window is %s\n", tag.c_str(),
+                             ui["window"].dump().c_str());
                 failures++;
             }
             std::vector<Widget> ws = Widgets(ui);
@@ -134,8 +141,8 @@ int main(int argc, char** argv) {
             for (const Widget& w : ws) {
                 shown = shown || w.name == s.mustShow;
                 if (w.x < -0.5 || w.y < -0.5 || w.x + w.w > z.w + 0.5 || w.y + w.h > z.h + 0.5) {
-                    std::fprintf(stderr, "%s: %s [%.0f %.0f %.0f %.0f] reaches outside the window\n", tag.c_str(),
-                                 w.name.c_str(), w.x, w.y, w.w, w.h);
+                    std::fprintf(stderr, "%s: %s [%.0f %.0f %.0f %.0f] reaches outside the window\n",
+                                 tag.c_str(), w.name.c_str(), w.x, w.y, w.w, w.h);
                     failures++;
                 }
                 if (z.w == 2400 && z.h == 1080 && w.pressable) {
@@ -154,13 +161,16 @@ int main(int argc, char** argv) {
                 for (size_t j = i + 1; j < ws.size(); ++j) {
                     const Widget &a = ws[i], &b = ws[j];
                     if (a.canvas != b.canvas) continue;
-                    if (a.x < b.x + b.w - 0.5 && b.x < a.x + a.w - 0.5 && a.y < b.y + b.h - 0.5 && b.y < a.y + a.h - 0.5) {
-                        std::fprintf(stderr, "%s: %s and %s overlap\n", tag.c_str(), a.name.c_str(), b.name.c_str());
+                    if (a.x < b.x + b.w - 0.5 && b.x < a.x + a.w - 0.5 && a.y < b.y + b.h - 0.5 &&
+                        b.y < a.y + a.h - 0.5) {
+                        std::fprintf(stderr, "%s: %s and %s overlap\n", tag.c_str(), a.name.c_str(),
+                                     b.name.c_str());
                         failures++;
                     }
                 }
         }
-    std::printf("layout_check: smallest control on the 6-inch phone: %.1f mm (%s)\n", smallestMm, smallest.c_str());
+    std::printf("layout_check: smallest control on the 6-inch phone: %.1f mm (%s)\n", smallestMm,
+                smallest.c_str());
     if (failures) {
         std::fprintf(stderr, "layout_check: %d problems\n", failures);
         return 1;

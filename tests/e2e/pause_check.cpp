@@ -40,9 +40,11 @@ bool Chase(const std::string& game, const fs::path& dir, const std::string& name
            const std::string& script, nlohmann::json& report) {
     fs::path data = dir / (name + "-data"), out = dir / (name + ".json");
     fs::remove_all(data);
-    std::vector<std::string> args{game,       "--headless", "--seed",   "11", "--scene", "GeneralGameState",
-                                  "--autoplay", "--frames", std::to_string(frames), "--data-dir", data.string(),
-                                  "--report", out.string()};
+    std::vector<std::string> args{game,         "--headless",  "--seed",
+                                  "11",         "--scene",     "GeneralGameState",
+                                  "--autoplay", "--frames",    std::to_string(frames),
+                                  "--data-dir", data.string(), "--report",
+                                  out.string()};
     if (!script.empty()) {
         args.push_back("--script");
         args.push_back(script);
@@ -65,7 +67,8 @@ int main(int argc, char** argv) {
                                {"frame": 900, "type": "key", "key": "Escape"}])";
     nlohmann::json plain, paused, pausedLonger;
     if (!Chase(game, dir, "plain", 3000, "", plain)) return Fail("the plain chase did not run");
-    if (!Chase(game, dir, "paused", 3000, script.string(), paused)) return Fail("the paused chase did not run");
+    if (!Chase(game, dir, "paused", 3000, script.string(), paused))
+        return Fail("the paused chase did not run");
     if (!Chase(game, dir, "paused-longer", 3300, script.string(), pausedLonger))
         return Fail("the longer paused chase did not run");
 
@@ -82,8 +85,9 @@ int main(int argc, char** argv) {
     if (plain["session"]["traveledDistance"].get<int>() <= 100) return Fail("the plain chase barely drove");
     for (const char* section : {"session", "autoplay"})
         if (plain[section] != pausedLonger[section])
-            return Fail(std::string("shifted by the pause, the ") + section + " should match the plain run:\n  " +
-                        plain[section].dump() + "\n  " + pausedLonger[section].dump());
+            return Fail(std::string("shifted by the pause, the ") + section +
+                        " should match the plain run:\n  " + plain[section].dump() + "\n  " +
+                        pausedLonger[section].dump());
     if (plain["live_objects"] != pausedLonger["live_objects"])
         return Fail("the live objects should match after the shift");
     std::printf("pause_check: shifted by 300 frames the paused chase matches the plain one\n");

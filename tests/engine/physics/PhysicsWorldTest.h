@@ -11,6 +11,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "tests/support/HeadlessWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -42,25 +43,11 @@ public:
 };
 
 /// A fresh scene per test with the real project settings; one physics tick per frame.
-class PhysicsWorldTest : public ::testing::Test {
+class PhysicsWorldTest : public HeadlessWorld {
 protected:
     void SetUp() override {
-        AssetDatabase::SetRoot("assets");
-        SceneManager::CreateEmptyScene("test");
-        Debug::SetEchoToStderr(false);
-        Debug::ClearCapture();
-        Physics::SetGravity(Vec3(0, -9.81f, 0));
+        SetUpWorld({.projectLayers = false});
         Physics::SetQueriesHitTriggers(true);
-    }
-    void TearDown() override {
-        EngineLoop::Shutdown();
-        Physics::SetGravity(Vec3(0, -9.81f, 0));
-        Debug::SetEchoToStderr(true);
-    }
-    /// Frames of 0.02 s: exactly one physics tick each.
-    static void Ticks(int n) {
-        for (int i = 0; i < n; ++i)
-            EngineLoop::RunFrame(0.02);
     }
     static BoxCollider* StaticBox(const char* name, const Vec3& pos, const Vec3& size, int layer = 0) {
         GameObject* go = GameObject::Create(name);

@@ -8,7 +8,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/../../.." && pwd)"
 out="${1:?usage: run_fuzz.sh OUT_DIR [SECONDS] [CLANG++]}"
 seconds="${2:-20}"
-cxx="${3:-clang++-14}"
+cxx="${3:-clang++}"
 
 sources=(
   "$root/engine/serial/NrbfCursor.cpp"

@@ -17,6 +17,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "game/framework/RunStatistics.h"
 #include "game/enemies/EnemyHandler.h"
 #include "game/session/ChaseGameStateHandler.h"
 #include "game/session/PlayerSessionHandler.h"
@@ -115,7 +116,7 @@ TEST_P(SteadyChase, AMinuteOfPlayAfterTheWarmUpAllocatesNothing) {
     PlayerSessionHandler* session = PlayerSessionHandler::Live();
     ASSERT_TRUE(session && session->sessionRunning()) << "the bot did not start the session";
     // The warm-up only counts if the pools have come round: more launches than the handler holds.
-    const int64_t spawnedBefore = enemies->enemiesSpawned;
+    const int64_t spawnedBefore = RunStatistics::chase.enemiesSpawned;
     ASSERT_GT(spawnedBefore, EnemyHandler::kMaxCountCap);
 
     const uint64_t warningsBefore = Debug::count(LogLevel::Warning);
@@ -134,13 +135,13 @@ TEST_P(SteadyChase, AMinuteOfPlayAfterTheWarmUpAllocatesNothing) {
     EXPECT_EQ(plain, 0) << "plain operator new calls over " << kMeasuredFrames << " frames";
     EXPECT_EQ(all - plain, 0) << "over-aligned operator new calls (physics) over the same frames";
     // The minute was busy, not idle: enemies kept coming and the session kept running.
-    EXPECT_GT(enemies->enemiesSpawned, spawnedBefore);
+    EXPECT_GT(RunStatistics::chase.enemiesSpawned, spawnedBefore);
     EXPECT_TRUE(session->sessionRunning());
     EXPECT_EQ(Debug::count(LogLevel::Warning) - warningsBefore, 0u);
     EXPECT_EQ(Debug::count(LogLevel::Error) - errorsBefore, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, SteadyChase, ::testing::Values(7u, 1234u));
+INSTANTIATE_TEST_SUITE_P(Seeds, SteadyChase, ::testing::Values(7u, 1234u, 3u, 5u, 11u, 21u, 42u));
 
 } // namespace
 } // namespace ih::test

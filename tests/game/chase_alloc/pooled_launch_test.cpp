@@ -5,8 +5,8 @@
 #include "tests/game/enemies/EnemyWorld.h"
 #include "tests/support/CountingAllocator.h"
 
+#include "game/framework/RunStatistics.h"
 #include "game/pathfinding/PathHandler.h"
-#include "game/weapons/WeaponStats.h"
 
 namespace ih::test {
 namespace {
@@ -47,7 +47,7 @@ TEST_F(PooledLaunch, EveryEnemyOfThePoolLaunchesTheFirstTimeWithoutAllocating) {
     // contacts) reach the working size of one enemy out with the first volleys, whoever fires them.
     for (const char* kind : kinds)
         LaunchShootAndRetire(kind);
-    const uint64_t shotsBefore = WeaponStats::shots;
+    const uint64_t shotsBefore = RunStatistics::guns.shots;
     const long plainBefore = PlainHeapAllocations();
     const long allBefore = HeapAllocations();
     // The other nine of the pool (three more of each kind), each out for the first time with a
@@ -62,7 +62,7 @@ TEST_F(PooledLaunch, EveryEnemyOfThePoolLaunchesTheFirstTimeWithoutAllocating) {
     // Twelve different enemies, and their guns did fire.
     std::sort(launched.begin(), launched.end());
     EXPECT_EQ(std::unique(launched.begin(), launched.end()) - launched.begin(), 12);
-    EXPECT_GT(WeaponStats::shots, shotsBefore);
+    EXPECT_GT(RunStatistics::guns.shots, shotsBefore);
 }
 
 } // namespace

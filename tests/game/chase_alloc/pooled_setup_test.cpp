@@ -5,9 +5,9 @@
 #include "tests/support/TestFirePoint.h"
 
 #include "game/data/GunAnglesData.h"
+#include "game/framework/RunStatistics.h"
 #include "game/weapons/FirePointSetUp.h"
 #include "game/weapons/Gun.h"
-#include "game/weapons/WeaponStats.h"
 
 #include <string>
 #include <utility>
@@ -54,9 +54,9 @@ TEST_F(PooledSetUp, StaticGunsOfAnEnemyFireAtItsTargetWithoutAWarning) {
         for (Gun* gun : fp->StaticGroupGuns)
             EXPECT_EQ(gun->targetData(), nullptr) << c.distance;
         Debug::ClearCapture();
-        const uint64_t shots = WeaponStats::shots;
+        const uint64_t shots = RunStatistics::guns.shots;
         Seconds(2);
-        EXPECT_EQ(WeaponStats::shots > shots, c.fires) << c.distance << " m";
+        EXPECT_EQ(RunStatistics::guns.shots > shots, c.fires) << c.distance << " m";
         EXPECT_FALSE(Warned("without a target")) << c.distance << " m";
         enemy->ReturnObjectsToPool();
         target->gameObject()->SetActive(false);

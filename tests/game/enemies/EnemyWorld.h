@@ -14,17 +14,18 @@
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyHandler.h"
 #include "game/enemies/EnemyStateDictionary.h"
+#include "game/framework/SessionEvents.h"
 #include "game/framework/UpdateManager.h"
 #include "game/pathfinding/Node.h"
 #include "game/pathfinding/PathHandler.h"
 #include "game/pools/ObjectPoolersHolder.h"
-#include "game/session/PlayerSessionHandler.h"
-#include "game/session/PlayerStaticRunTimeData.h"
+#include "game/vehicle/PlayerTruck.h"
 #include "game/vehicle/Truck.h"
 #include "game/vehicle/TruckData.h"
 #include "game/weapons/EntityCondition.h"
 #include "game/weapons/FirePoint.h"
 #include "game/weapons/FirePointData.h"
+#include "tests/support/HeadlessWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -33,17 +34,12 @@
 
 namespace ih::test {
 
-/// A fresh scene with the real layers, ground, the tick dispatcher and the pools an enemy takes
-/// its parts from; the player is level 0 at Low complexity unless a test says otherwise.
-class EnemyWorld : public ::testing::Test {
+/// The headless world with ground, the tick dispatcher and the pools an enemy takes its parts
+/// from; the player is level 0 at Low complexity unless a test says otherwise.
+class EnemyWorld : public HeadlessWorld {
 protected:
     void SetUp() override {
-        AssetDatabase::SetRoot("assets");
-        LayerMask::LoadNames("assets/project.json");
-        SceneManager::CreateEmptyScene("test");
-        Debug::SetEchoToStderr(false);
-        Debug::ClearCapture();
-        Physics::SetGravity(Vec3(0, -9.81f, 0));
+        HeadlessWorld::SetUp();
         GameObject::Create("UpdateManager")->AddComponent<UpdateManager>();
         GameObject* ground = GameObject::Create("Ground");
         ground->SetLayer(LayerMask::NameToLayer("Ground"));
@@ -58,15 +54,14 @@ protected:
         holder->BattleUnitPooler = Pooler("BattleUnitPooler");
         holder->EffectPooler = Pooler("EffectPooler");
         holder->EnemyPooler = Pooler("EnemyPooler");
-        PlayerSessionHandler::SessionComplexity = GameEnums::SessionComplexity::Low;
-        PlayerStaticRunTimeData::playerTruckData = Copy<TruckData>("PlayerTruckData");
+        SessionEvents::complexity = GameEnums::SessionComplexity::Low;
+        PlayerTruck::data = Copy<TruckData>("PlayerTruckData");
         EnemyStateDictionary::CreateStateDictionary();
     }
     void TearDown() override {
-        EngineLoop::Shutdown();
-        PlayerStaticRunTimeData::Clear();
-        PlayerSessionHandler::SessionComplexity = GameEnums::SessionComplexity::Low;
-        Debug::SetEchoToStderr(true);
+        HeadlessWorld::TearDown();
+        PlayerTruck::data = nullptr;
+        SessionEvents::complexity = GameEnums::SessionComplexity::Low;
     }
 
     template <class T> static std::shared_ptr<T> Copy(const char* name) {
@@ -123,10 +118,6 @@ protected:
         handler->distanceToDestroyEnemy = 500;
         grid->InjectEnemyHandler(handler);
         return handler;
-    }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            EngineLoop::RunFrame(1.0 / 30);
     }
     /// Frames for `seconds` of headless time (1/30 s each).
     static void Seconds(double seconds) { Frames(int(seconds * 30 + 0.5)); }

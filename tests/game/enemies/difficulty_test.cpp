@@ -12,8 +12,8 @@ namespace {
 using Enemies = EnemyWorld;
 
 void SetPlayer(GameEnums::FirePointType level, GameEnums::SessionComplexity complexity) {
-    PlayerStaticRunTimeData::playerTruckData->firePointType = level;
-    PlayerSessionHandler::SessionComplexity = complexity;
+    PlayerTruck::data->firePointType = level;
+    SessionEvents::complexity = complexity;
 }
 
 TEST_F(Enemies, ConditionRangesFollowTheTableOfThePlayersLevel) {
@@ -45,7 +45,7 @@ TEST_F(Enemies, LevelsThatNoPlayerHasGiveZeroCondition) {
         SetPlayer(GameEnums::FirePointType(level), GameEnums::SessionComplexity::Medium);
         EXPECT_EQ(EnemyHandler::EnemyConditionCalculatedFromPlayerLevelAndComplexity(), 0) << level;
     }
-    PlayerStaticRunTimeData::playerTruckData = nullptr;
+    PlayerTruck::data = nullptr;
     EXPECT_EQ(EnemyHandler::PlayerLevel(), -1);
     EXPECT_EQ(EnemyHandler::EnemyConditionCalculatedFromPlayerLevelAndComplexity(), 0);
 }
@@ -79,7 +79,7 @@ TEST_F(Enemies, GunDataTypesByDigitSum) {
     EXPECT_EQ(codes(1), (std::vector<int>{231, 321, 132, 222, 312, 123, 213}));
     EXPECT_EQ(codes(2), (std::vector<int>{331, 232, 322, 332, 133, 223, 233, 313, 323, 333}));
     EXPECT_TRUE(codes(3).empty());
-    PlayerSessionHandler::SessionComplexity = GameEnums::SessionComplexity::Medium;
+    SessionEvents::complexity = GameEnums::SessionComplexity::Medium;
     EXPECT_EQ(EnemyHandler::PossibleGunDataTypesFromComplexity().count, 7);
 }
 

@@ -3,6 +3,7 @@
 # player's turret must destroy at least one, and nothing but the known fire point message may log
 # an error.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../../support/report.sh"
 game="$1"
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
@@ -11,8 +12,8 @@ fail() { echo "$1"; [ -f "$out/r.json" ] && cat "$out/r.json"; [ -f "$out/log.tx
 "$game" --headless --scene EnemyDemo --seconds 120 --seed 7 --report "$out/r.json" --data-dir "$out/data" \
     --log "$out/log.txt" || fail "the run failed"
 [ -f "$out/r.json" ] || fail "no report"
-section() { sed -n "/^  \"$1\": {/,/^  }/p" "$out/r.json"; }
-value() { section "$1" | sed -n "s/^ *\"$2\": \([-0-9.e+]*\),\{0,1\}$/\1/p"; }
+section() { report_section "$out/r.json" "$1"; }
+value() { report_value "$out/r.json" "$1" "$2"; }
 [ -n "$(section enemies)" ] || fail "the report has no enemies section"
 
 spawned="$(value enemies enemies_spawned)"

@@ -1,6 +1,7 @@
 #include "EnemyWorld.h"
 
 #include "engine/core/Time.h"
+#include "game/framework/RunStatistics.h"
 #include "game/pathfinding/PathHandler.h"
 
 #include <algorithm>
@@ -62,7 +63,7 @@ TEST_F(Spawner, FirstSpawnAfterFifteenSecondsAndNeverMoreThanThreeListed) {
     // The spawner keeps going but stops at the maximum; nothing else removes them here.
     Seconds(15 * 5);
     EXPECT_EQ(handler->CurrentSessionEnemiesCount(), 3);
-    EXPECT_EQ(handler->enemiesSpawned, 3);
+    EXPECT_EQ(RunStatistics::chase.enemiesSpawned, 3);
 }
 
 TEST_F(Spawner, MaximumClimbsByOneEveryTenSecondsUpToThree) {
@@ -162,7 +163,7 @@ TEST_F(Spawner, APoolComingRoundToAnEnemyStillOutRelaunchesItWithoutLosingParts)
         handler->SetUpEnemyAndLaunch(
             pooler->Spawn("EnemyLightPathFollow", Vec3(0, 0.3f, 80), Quat(1, 0, 0, 0)));
     EXPECT_EQ(handler->CurrentSessionEnemiesCount(), 1);
-    EXPECT_EQ(handler->enemiesSpawned, 2);
+    EXPECT_EQ(RunStatistics::chase.enemiesSpawned, 2);
     Enemy* e = handler->CurrentSessionEnemies()[0].Get();
     EXPECT_EQ(e->transform()->GetChild(0)->childCount(), 1); // one body mounted, not two
     EXPECT_EQ(waiting(), bodies - 1);

@@ -1,8 +1,7 @@
 #include "RoadEventWorld.h"
 
-#include "game/weapons/WeaponStats.h"
-
 #include "game/enemies/IdleState.h"
+#include "game/framework/RunStatistics.h"
 
 #include <set>
 
@@ -149,12 +148,12 @@ TEST_F(RoadBlocks, AWokenRoadBlockTellsOnlyTrackingGunsWithATruckToFire) {
     ASSERT_GT(tracking, 0u);
     block->activated = true;
     Debug::ClearCapture();
-    const uint64_t shots = WeaponStats::shots;
+    const uint64_t shots = RunStatistics::guns.shots;
     Frames(3);
     for (const LogEntry& e : Debug::captured())
         EXPECT_EQ(e.text.find("without a target"), std::string::npos) << e.text;
     if (!block->firePoint->StaticGroupGuns.empty())
-        EXPECT_GT(WeaponStats::shots, shots) << "the static group fires";
+        EXPECT_GT(RunStatistics::guns.shots, shots) << "the static group fires";
 }
 
 TEST_F(RoadBlocks, ATruckInTheTriggerMakesItTargetEveryTruckWithinAHundredMetres) {

@@ -2,9 +2,9 @@
 // good copy, wrong single values fall back alone, and applying reaches the audio groups, the
 // language and the frame-rate cap.
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/AudioClip.h"
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/EngineLoop.h"
@@ -93,7 +93,8 @@ TEST_F(SettingsTest, NoFileMeansDefaultsWithoutAWord) {
 TEST_F(SettingsTest, ADamagedFileIsSetAsideAndNeverBecomesTheLastGoodCopy) {
     for (const char* damage : {"{\"musicVolume\": 0.3,", "[1, 2, 3]", "\x01\x02garbage", ""}) {
         SCOPED_TRACE(damage);
-        for (const auto& e : fs::directory_iterator(dir)) fs::remove(e.path());
+        for (const auto& e : fs::directory_iterator(dir))
+            fs::remove(e.path());
         Debug::ClearCapture();
         WriteFile(damage);
         GameSettings::LoadAndApply();

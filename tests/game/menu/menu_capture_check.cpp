@@ -83,9 +83,11 @@ int main(int argc, char** argv) {
     const fs::path out = argv[2];
     fs::create_directories(out);
     const fs::path script = out / "menu_capture.json";
-    std::ofstream(script) << R"([{"time": 1.5, "type": "click", "on": "ControlsTutorialButton"},
- {"time": 7, "type": "click", "on": "BackButton"},
- {"time": 7.5, "type": "click", "on": "ViewStatisticsButton"}])";
+    // Clicks by frame, like the captures: a loaded machine stretches a windowed run's frames, so
+    // clicks by time would land at other frames than the pictures expect.
+    std::ofstream(script) << R"([{"frame": 45, "type": "click", "on": "ControlsTutorialButton"},
+ {"frame": 210, "type": "click", "on": "BackButton"},
+ {"frame": 225, "type": "click", "on": "ViewStatisticsButton"}])";
 
     Picture main[2];
     const char* locales[2] = {"en_US.UTF-8", "ru_RU.UTF-8"};

@@ -141,13 +141,25 @@ TEST_F(GridTest, OverlappingTranslationsEachRefresh) {
     EXPECT_EQ(updater->calls, 3);
 }
 
-TEST_F(GridTest, AGoneEnemyHandlerIsNotCalled) {
-    auto* updater = GameObject::Create("EnemyHandler")->AddComponent<CountingUpdater>();
-    grid->InjectEnemyHandler(updater);
+// A handler destroyed while a refresh waits is not called (it would be a dangling call); the
+// refresh still re-tests the nodes, a later handler is called as usual, and nothing is logged.
+TEST_F(GridTest, AGoneEnemyHandlerIsNotCalledAndTheRefreshCarriesOn) {
+    auto* gone = GameObject::Create("EnemyHandler")->AddComponent<CountingUpdater>();
+    grid->InjectEnemyHandler(gone);
     Build(3, 3);
-    GameObject::DestroyImmediate(updater->gameObject());
-    Frames(2); // the refresh finds no handler and carries on
-    SUCCEED();
+    GameObject::DestroyImmediate(gone->gameObject());
+    obstacles.push_back(At(1, 1));
+    Frames(2);
+    EXPECT_FALSE(grid->node(1, 1)->walkable) << "the refresh stopped at the missing handler";
+    EXPECT_TRUE(grid->node(0, 0)->walkable);
+    EXPECT_TRUE(Debug::captured().empty());
+
+    auto* next = GameObject::Create("EnemyHandler2")->AddComponent<CountingUpdater>();
+    grid->InjectEnemyHandler(next);
+    grid->StartTranslateGrid(Vec3(0, 0, 100));
+    Frames(2);
+    EXPECT_EQ(next->calls, 1);
+    EXPECT_EQ(next->seen, grid);
 }
 
 } // namespace

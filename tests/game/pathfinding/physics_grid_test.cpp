@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/pathfinding/PathHandler.h"
+#include "tests/support/HeadlessWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -15,24 +16,17 @@ namespace {
 // The grid's own obstacle test against the physics world: colliders on the obstacle layers block
 // the nodes they cover, other layers do not, and colliders that arrive with a new tile count once
 // the grid has moved there and a physics tick has passed.
-class PhysicsGridTest : public ::testing::Test {
+class PhysicsGridTest : public test::HeadlessWorld {
 protected:
     PathHandler* grid = nullptr;
     void SetUp() override {
-        AssetDatabase::SetRoot("assets");
-        LayerMask::LoadNames("assets/project.json");
-        SceneManager::CreateEmptyScene("test");
-        Debug::SetEchoToStderr(false);
+        HeadlessWorld::SetUp();
         grid = GameObject::Create("PathHandler")->AddComponent<PathHandler>();
         grid->obstacleMask.value = LayerMask::GetMask({"Obstacle"});
         grid->pathGridWidth = 6;
         grid->pathGridHeight = 6;
         grid->roadWidth = 12; // 2 m cells
         grid->nodeRadius = 0.9f;
-    }
-    void TearDown() override {
-        EngineLoop::Shutdown();
-        Debug::SetEchoToStderr(true);
     }
     static void Box(const Vec3& at, const char* layer) {
         GameObject* go = GameObject::Create("box");

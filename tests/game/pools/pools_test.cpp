@@ -174,6 +174,34 @@ TEST_F(PoolsTest, BrokenPoolsAreLoggedAndLeftOut) {
                     "no template named \"Missing\"", "TestPooler: the pool Missing is empty"));
 }
 
+// A size below 1 is an authoring error, not a silently empty pool; a size far above anything
+// authored (a typing slip such as 1e9) is cut to the bound rather than cloned until memory runs out.
+TEST_F(PoolsTest, PoolSizesOutsideTheirBoundsAreLoggedAndKeptInBounds) {
+    struct Case {
+        int size;
+        size_t clones;
+        const char* line;
+    } cases[] = {
+        {-3, 0, "TestPooler: pools[0]: size -3 is below 1; the pool A stays empty"},
+        {0, 0, "TestPooler: pools[0]: size 0 is below 1; the pool A stays empty"},
+        {1000000000, size_t(ObjectPoolerBase::Pool::kMaxSize),
+         "TestPooler: pools[0]: size 1000000000 is above 1024; the pool A gets 1024"},
+    };
+    for (const Case& c : cases) {
+        Debug::ClearCapture();
+        auto pooler = MakePooler({P("A", c.size)});
+        ASSERT_NE(pooler->FindQueue("A"), nullptr);
+        EXPECT_EQ(pooler->FindQueue("A")->size(), c.clones) << c.size;
+        ASSERT_FALSE(Debug::captured().empty()) << c.size;
+        EXPECT_EQ(Debug::captured().front().text, c.line);
+        EXPECT_EQ(Debug::captured().front().level, LogLevel::Error);
+    }
+    Debug::ClearCapture();
+    auto fine = MakePooler({P("A", ObjectPoolerBase::Pool::kMaxSize)});
+    EXPECT_EQ(fine->FindQueue("A")->size(), size_t(ObjectPoolerBase::Pool::kMaxSize));
+    EXPECT_TRUE(Debug::captured().empty()) << "the bound itself is allowed";
+}
+
 TEST_F(PoolsTest, TagsCanBeSetFromTheTemplateNames) {
     auto pooler = std::make_shared<ObjectPoolerBase>();
     pooler->pools = {{"Explosion", TemplateRef{"BigExplosion"}, 1, 10}, {"A", TemplateRef{"A"}, 1, 10}};

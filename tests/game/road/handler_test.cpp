@@ -12,6 +12,7 @@
 #include "game/pools/ObjectPoolersHolder.h"
 #include "game/road/RoadHandler.h"
 #include "game/road/RoadTile.h"
+#include "tests/support/HeadlessWorld.h"
 #include "game/road/RoadTileTransitionCapabilitiesData.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ namespace {
 
 // The road of the shipped content laid for a player body that the test places by hand, with the
 // path grid of the demo scene following it.
-class RoadHandlerTest : public ::testing::Test {
+class RoadHandlerTest : public test::HeadlessWorld {
 protected:
     struct Laid {
         std::string name;
@@ -38,18 +39,6 @@ protected:
     Rigidbody* player = nullptr;
     std::vector<Laid> laid;
     int frame = 0;
-
-    void SetUp() override {
-        AssetDatabase::SetRoot("assets");
-        LayerMask::LoadNames("assets/project.json");
-        SceneManager::CreateEmptyScene("test");
-        Debug::SetEchoToStderr(false);
-        Debug::ClearCapture();
-    }
-    void TearDown() override {
-        EngineLoop::Shutdown();
-        Debug::SetEchoToStderr(true);
-    }
 
     void Build(std::shared_ptr<ObjectPoolerBase> pooler, bool realObstacles = false) {
         auto* holder = GameObject::Create("Holder")->AddComponent<ObjectPoolersHolder>();

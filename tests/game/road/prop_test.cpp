@@ -9,30 +9,16 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/road/PhysicalEnvironment.h"
 #include "game/road/PhysicalEnvironmentHolder.h"
+#include "tests/support/HeadlessWorld.h"
 
 #include <gtest/gtest.h>
 
 namespace ih {
 namespace {
 
-class PropTest : public ::testing::Test {
+class PropTest : public test::HeadlessWorld {
 protected:
-    void SetUp() override {
-        AssetDatabase::SetRoot("assets");
-        SceneManager::CreateEmptyScene("test");
-        Debug::SetEchoToStderr(false);
-        Debug::ClearCapture();
-        Physics::SetGravity(Vec3(0));
-    }
-    void TearDown() override {
-        EngineLoop::Shutdown();
-        Physics::SetGravity(Vec3(0, -9.81f, 0));
-        Debug::SetEchoToStderr(true);
-    }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            EngineLoop::RunFrame(1.0 / 30.0);
-    }
+    void SetUp() override { SetUpWorld({.projectLayers = false, .gravity = Vec3(0)}); }
     static Rigidbody* Body(const char* name, const Vec3& at, float mass, Transform* parent = nullptr) {
         GameObject* go = GameObject::Create(name);
         if (parent) go->transform()->SetParent(parent, false);

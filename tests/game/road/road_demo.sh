@@ -3,6 +3,7 @@
 # with no gap between tiles, props must be knocked over, the path grid must find paths and
 # nothing may log an error.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../../support/report.sh"
 game="$1"
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
@@ -11,9 +12,8 @@ fail() { echo "$1"; [ -f "$out/r.json" ] && cat "$out/r.json"; [ -f "$out/log.tx
 "$game" --headless --scene RoadDemo --seconds 120 --report "$out/r.json" --data-dir "$out/data" \
     --log "$out/log.txt" || fail "the run failed"
 [ -f "$out/r.json" ] || fail "no report"
-# The report is indented JSON, one key per line: read "key": value inside the road section.
-section() { sed -n "/^  \"$1\": {/,/^  }/p" "$out/r.json"; }
-value() { section "$1" | sed -n "s/^ *\"$2\": \([-0-9.e+]*\),\{0,1\}$/\1/p"; }
+section() { report_section "$out/r.json" "$1"; }
+value() { report_value "$out/r.json" "$1" "$2"; }
 road="$(section road)"
 [ -n "$road" ] || fail "the report has no road section"
 

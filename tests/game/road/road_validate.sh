@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The road content checks of `ironhaul-tools validate` on broken copies of the shipped assets: an
 # empty next-tile list, a list naming a tile the road pool lacks, a configuration the rules ask
-# for that no tile has, and a path grid with fewer end points than enemies.
+# for that no tile has, a stored weight outside 1..100, and a path grid with fewer end points than enemies.
 set -euo pipefail
 tools="$1"
 src="$2"
@@ -31,6 +31,19 @@ expect_problem "empty list" "Desert_NoneRoad_End offers no next tile"
 fresh
 sed -i 's/"TileName": "Town_DoubleRoad_Middle"/"TileName": "Town_DoubleRoad_Midle"/' "$data/TDR_Begin_1_NextTiles.json"
 expect_problem "unknown tag" '"Town_DoubleRoad_Midle" is no tag of the RoadPooler'
+
+# Stored weights outside the authored range 1..100: the starved 0 of a Middle list and a hand edit.
+for weight in 0 101 -5; do
+    fresh
+    python3 - "$data/Town_NoneRoad_Middle_NextTiles.json" "$weight" <<'PY'
+import json, sys
+path, weight = sys.argv[1], int(sys.argv[2])
+d = json.load(open(path))
+d["PossibleTilesForThis"][-1]["TileWeight"] = weight
+json.dump(d, open(path, "w"), indent=2)
+PY
+    expect_problem "weight $weight" "Town_NoneRoad_Middle_NextTiles.json: PossibleTilesForThis[3].TileWeight: $weight is outside 1..100"
+done
 
 fresh
 rm "$out/assets/templates/road/tiles/FromTownToDesert_NoneRoad_Start.json"

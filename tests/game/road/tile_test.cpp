@@ -13,6 +13,7 @@
 #include "game/road/RoadPoolerAssigner.h"
 #include "game/road/RoadTile.h"
 #include "game/road/RoadTileTransitionCapabilitiesData.h"
+#include "tests/support/HeadlessWorld.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -21,27 +22,12 @@
 namespace ih {
 namespace {
 
-class RoadTileTest : public ::testing::Test {
+class RoadTileTest : public test::HeadlessWorld {
 protected:
     RoadTile* tile = nullptr;
     std::vector<GameObject*> scenery;
 
-    void SetUp() override {
-        AssetDatabase::SetRoot("assets");
-        LayerMask::LoadNames("assets/project.json");
-        SceneManager::CreateEmptyScene("test");
-        Debug::SetEchoToStderr(false);
-        Physics::SetGravity(Vec3(0));
-    }
-    void TearDown() override {
-        EngineLoop::Shutdown();
-        Physics::SetGravity(Vec3(0, -9.81f, 0));
-        Debug::SetEchoToStderr(true);
-    }
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            EngineLoop::RunFrame(1.0 / 30.0);
-    }
+    void SetUp() override { SetUpWorld({.gravity = Vec3(0)}); }
     static GameObject* Child(const char* name, Transform* parent, const Vec3& at = Vec3(0)) {
         GameObject* go = GameObject::Create(name);
         go->transform()->SetParent(parent, false);

@@ -24,8 +24,15 @@ TEST_F(WeightsTest, EndAndFromTilesGetFixedSharesAndTheRestSplitWhatIsLeft) {
         std::vector<int> weights;
     } cases[] = {
         {{"Town_Middle_1", "Town_Middle_2", "Town_End_1", "FromTownToDesert_1"}, {35, 35, 20, 10}},
-        // Both words: the From share wins, and the name counts twice in what is reserved.
-        {{"Town_Middle_1", "Town_Middle_2", "FromTownToDesert_End"}, {70, 70, 10}},
+        // Both words: a transition tile of End shape takes the From share and is counted once.
+        {{"Town_Middle_1", "Town_Middle_2", "FromTownToDesert_End"}, {45, 45, 10}},
+        // The follower list of a Middle tile: the plain Middle tile keeps what the others leave.
+        {{"FromTownToDesert_DoubleRoad_End", "FromTownToDesert_DoubleRoad_Middle", "Town_DoubleRoad_End",
+          "Town_DoubleRoad_Middle"},
+         {10, 10, 20, 60}},
+        {{"Desert_NoneRoad_End", "Desert_NoneRoad_Middle", "FromDesertToTown_NoneRoad_End",
+          "FromDesertToTown_NoneRoad_Middle"},
+         {20, 60, 10, 10}},
         {{"a", "b", "c"}, {33, 33, 33}},
         {{"a", "b", "c", "Town_End"}, {26, 26, 26, 20}}, // 80 / 3 truncated
         {{"Town_end", "from_desert"}, {50, 50}},         // the tests are case-sensitive
@@ -39,17 +46,16 @@ TEST_F(WeightsTest, EndAndFromTilesGetFixedSharesAndTheRestSplitWhatIsLeft) {
     }
 }
 
-// Nothing left to share: the tiles named neither End nor From get 0, never a negative weight,
-// and the designer is told to set them by hand.
-TEST_F(WeightsTest, PlainTilesWithNoShareLeftGetZeroAndAWarning) {
+// Nothing left to share (over 100 reserved): the tiles named neither End nor From get the lowest
+// authored weight, 1, never 0 or a negative weight, and the designer is told to set them by hand.
+TEST_F(WeightsTest, PlainTilesWithNoShareLeftGetOneAndAWarning) {
     struct Case {
         std::vector<std::string> names;
         std::vector<int> weights;
     } cases[] = {
-        {{"FromTown_End", "Town_Middle"}, {10, 0}},                 // n - k = 0
-        {{"From_End_1", "From_End_2", "Town_Middle"}, {10, 10, 0}}, // n - k < 0
+        {{"E_End1", "E_End2", "E_End3", "E_End4", "E_End5", "Plain"}, {20, 20, 20, 20, 20, 1}}, // A = 100
         {{"E_End1", "E_End2", "E_End3", "E_End4", "E_End5", "E_End6", "Plain"},
-         {20, 20, 20, 20, 20, 20, 0}}, // A > 100
+         {20, 20, 20, 20, 20, 20, 1}}, // A > 100
     };
     for (auto& c : cases) {
         Debug::ClearCapture();

@@ -155,7 +155,7 @@ TEST_F(ChaseSession, SessionEndSavesTheLapRewardsAndRecords) {
     ASSERT_TRUE(StartChase());
     session->taskToSession = OneTask(GameEnums::TaskType::DestroyEnemies, 3, 300);
     for (int i = 0; i < 3; ++i)
-        PlayerSessionHandler::IncreaseDefeatedEnemiesCount();
+        SessionEvents::EnemyDefeated();
     DriveTo(1001);
     ui->otherUI.returnToMenuButton->Press();
 
@@ -177,7 +177,7 @@ TEST_F(ChaseSession, EnemiesDefeatedBeforeTheSessionStartsAreNotCounted) {
     ASSERT_TRUE(SceneManager::LoadSceneNow("GeneralGameState"));
     Frames(2);
     PlayerSessionHandler::currentSessionData.defeatedEnemies = 7; // the previous chase's record
-    PlayerSessionHandler::IncreaseDefeatedEnemiesCount();
+    SessionEvents::EnemyDefeated();
     EXPECT_EQ(PlayerSessionHandler::currentSessionData.defeatedEnemies, 7);
 }
 
@@ -317,7 +317,7 @@ TEST_F(ChaseSession, RestartSavesNothing) {
     const auto before = Bytes(PathOf("player.data"));
     ASSERT_TRUE(StartChase());
     const int32_t coins = PlayerStaticRunTimeData::coins;
-    PlayerSessionHandler::IncreaseDefeatedEnemiesCount();
+    SessionEvents::EnemyDefeated();
     DriveTo(2500);
     condition()->AddDamage(1);
     PlayerSessionHandler* first = session;

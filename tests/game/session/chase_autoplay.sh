@@ -5,14 +5,14 @@
 # session ends through the menu button after a minute (the same end as a game over): the save must
 # hold that session's distance record.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/../../support/report.sh"
 game="$1"
 tool="$2"
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 fail() { echo "$1"; [ -f "$out/r.json" ] && cat "$out/r.json"; [ -f "$out/log.txt" ] && tail -20 "$out/log.txt"; exit 1; }
-# The report is indented JSON, one key per line: read "key": value inside a top-level section.
-section() { sed -n "/^  \"$1\": {/,/^  }/p" "$out/r.json"; }
-value() { section "$1" | sed -n "s/^ *\"$2\": \([-0-9.e+A-Za-z\"]*\),\{0,1\}$/\1/p"; }
+section() { report_section "$out/r.json" "$1"; }
+value() { report_value "$out/r.json" "$1" "$2"; }
 
 "$game" --headless --seed 7 --scene GeneralGameState --autoplay --seconds 120 --report "$out/r.json" \
     --data-dir "$out/data" --log "$out/log.txt" || fail "the run failed"
@@ -40,7 +40,7 @@ defeated="$(value session defeatedEnemies)"
 [ "${spawned:-0}" -ge 3 ] || fail "only ${spawned:-no} enemies spawned in five minutes"
 [ "${defeated:-0}" -ge 1 ] || fail "no enemy defeated in five minutes"
 # Shot-down helicopters and roadblock gun points count as defeated too: at most nine per event.
-events="$(sed -n '/^    "events": {/,/^    }/p' "$out/r.json" | sed -n 's/^ *"[A-Za-z]*": \([0-9]*\),\{0,1\}$/\1/p' | awk '{ s += $1 } END { print s + 0 }')"
+events="$(report_query "$out/r.json" '[.session.events // {} | .[]] | add // 0')"
 [ "$defeated" -le $((spawned + 9 * ${events:-0})) ] || fail "$defeated defeated of $spawned enemies and ${events:-0} road events"
 errors="$(value log error)"
 [ "${errors:-1}" -eq 0 ] || fail "$errors errors logged in five minutes"

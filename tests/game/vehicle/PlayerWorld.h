@@ -13,37 +13,39 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/data/Data.h"
 #include "game/data/DataReturnersHolder.h"
+#include "game/framework/ISessionListener.h"
+#include "game/framework/SessionEvents.h"
 #include "game/framework/UpdateManager.h"
 #include "game/pools/ObjectPoolersHolder.h"
-#include "game/session/PlayerSessionHandler.h"
-#include "game/session/PlayerStaticRunTimeData.h"
 #include "game/vehicle/Player.h"
 #include "game/vehicle/PlayerHandler.h"
+#include "game/vehicle/PlayerTruck.h"
 #include "game/vehicle/Truck.h"
 #include "game/vehicle/TruckData.h"
 #include "game/weapons/EntityCondition.h"
 #include "game/weapons/FirePoint.h"
+#include "tests/support/HeadlessWorld.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace ih::test {
 
-/// A fresh scene over the real content: tick dispatcher, the pools a truck is built from, the gun
-/// data returners, the player's truck data and counters behind the session's two handlers.
-class PlayerWorld : public ::testing::Test {
+/// The headless world with the tick dispatcher, the pools a truck is built from, the gun data
+/// returners, the player's truck data and a listener that counts the session events.
+class PlayerWorld : public HeadlessWorld {
 protected:
     static inline int defeated = 0;
     static inline int targetShown = 0;
+    struct CountingListener final : ISessionListener {
+        void EnemyDefeated() override { defeated++; }
+        void TargetConditionChanged() override { targetShown++; }
+    };
+    static inline CountingListener listener;
 
     void SetUp() override {
-        AssetDatabase::SetRoot("assets");
-        LayerMask::LoadNames("assets/project.json");
-        SceneManager::CreateEmptyScene("test");
-        Debug::SetEchoToStderr(false);
-        Debug::ClearCapture();
+        HeadlessWorld::SetUp();
         Input::Reset();
-        Physics::SetGravity(Vec3(0, -9.81f, 0));
         GameObject::Create("UpdateManager")->AddComponent<UpdateManager>();
         auto* holder = GameObject::Create("Pools")->AddComponent<ObjectPoolersHolder>();
         Data::SetObjectPoolersHolder(holder);
@@ -55,26 +57,19 @@ protected:
         GameObject::Create("Returners")->AddComponent<DataReturnersHolder>();
         auto authored = AssetDatabase::Load<TruckData>("PlayerTruckData");
         ASSERT_TRUE(authored);
-        PlayerStaticRunTimeData::playerTruckData = std::static_pointer_cast<TruckData>(authored->Clone());
-        PlayerSessionHandler::SessionComplexity = GameEnums::SessionComplexity::Low;
+        PlayerTruck::data = std::static_pointer_cast<TruckData>(authored->Clone());
+        SessionEvents::complexity = GameEnums::SessionComplexity::Low;
         defeated = targetShown = 0;
-        PlayerSessionHandler::IncreaseDefeatedEnemiesCount = [] { defeated++; };
-        PlayerSessionHandler::UpdateTargetConditionValue = [] { targetShown++; };
+        SessionEvents::Subscribe(&listener);
         PlayerHandler::staticCamera = false;
     }
     void TearDown() override {
-        PlayerSessionHandler::IncreaseDefeatedEnemiesCount = nullptr;
-        PlayerSessionHandler::UpdateTargetConditionValue = nullptr;
-        PlayerStaticRunTimeData::playerTruckData = nullptr;
-        EngineLoop::Shutdown();
+        SessionEvents::Unsubscribe(&listener);
+        PlayerTruck::data = nullptr;
+        HeadlessWorld::TearDown();
         Input::Reset();
-        Debug::SetEchoToStderr(true);
     }
 
-    static void Frames(int n, double dt = 1.0 / 30.0) {
-        for (int i = 0; i < n; ++i)
-            EngineLoop::RunFrame(dt);
-    }
     static int Layer(const char* name) { return LayerMask::NameToLayer(name); }
 
     /// A flat ground slab on the Ground layer, top at y = 0.

@@ -9,30 +9,15 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/vehicle/RaycastWheel.h"
+#include "tests/support/HeadlessWorld.h"
 
 #include <gtest/gtest.h>
 
 namespace ih::test {
 
-/// Real project layers and settings, a fresh scene per test, one physics tick per frame.
-class WheelWorld : public ::testing::Test {
+/// The headless world; the wheel tests step it one physics tick per frame (Ticks).
+class WheelWorld : public HeadlessWorld {
 protected:
-    void SetUp() override {
-        AssetDatabase::SetRoot("assets");
-        LayerMask::LoadNames("assets/project.json");
-        SceneManager::CreateEmptyScene("test");
-        Debug::SetEchoToStderr(false);
-        Debug::ClearCapture();
-        Physics::SetGravity(Vec3(0, -9.81f, 0));
-    }
-    void TearDown() override {
-        EngineLoop::Shutdown();
-        Debug::SetEchoToStderr(true);
-    }
-    static void Ticks(int n) {
-        for (int i = 0; i < n; ++i)
-            EngineLoop::RunFrame(0.02);
-    }
     static int Layer(const char* name) { return LayerMask::NameToLayer(name); }
 };
 

@@ -8,9 +8,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "game/framework/RunStatistics.h"
 #include "game/framework/TargetData.h"
 #include "game/vehicle/InputHandler.h"
-#include "game/weapons/WeaponStats.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -70,13 +70,13 @@ TEST_F(PlayerAllocTest, DrivingWithAFingerHeldOnATargetAllocatesNothingPerFrame)
     ASSERT_EQ(p->FirstTrackingGroupsTarget->target_condition.Get(), enemy);
     // Forget it: the held finger must pick it again inside the measured frames.
     p->SetUpTargets(nullptr, GameEnums::TrackingGroup::FirstTrackingGroup);
-    const uint64_t shots = WeaponStats::shots;
+    const uint64_t shots = RunStatistics::guns.shots;
     const float z = p->transform()->position().z;
     const long before = ih::test::HeapAllocations();
     follow(120);
     const long allocations = ih::test::HeapAllocations() - before;
     EXPECT_EQ(allocations, 0);
-    EXPECT_GT(WeaponStats::shots, shots);              // it fired...
+    EXPECT_GT(RunStatistics::guns.shots, shots);              // it fired...
     EXPECT_GT(p->transform()->position().z, z + 40.f); // ...while driving
     EXPECT_EQ(p->FirstTrackingGroupsTarget->target_condition.Get(), enemy);
     EXPECT_EQ(enemy->OnZeroCondition.count(), 3u);

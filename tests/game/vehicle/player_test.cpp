@@ -27,7 +27,7 @@ TEST_F(PlayerTest, CreationBuildsTheTruckFromThePlayersDataWithTheFirePointBase)
     Player* p = MakePlayer();
     ASSERT_NE(p, nullptr);
     ASSERT_TRUE(p->truck);
-    EXPECT_EQ(p->truck->truckData(), PlayerStaticRunTimeData::playerTruckData);
+    EXPECT_EQ(p->truck->truckData(), PlayerTruck::data);
     EXPECT_TRUE(p->truck->firePoint);
     // APACH (0) with D_FPType: 30000, not the data's 10000.
     EXPECT_FLOAT_EQ(ConditionOf(p)->maxCondition(), 30000.f);
@@ -59,8 +59,8 @@ TEST_F(PlayerTest, BaseConditionByFirePointAndTruckType) {
 }
 
 TEST_F(PlayerTest, TypeWithoutBaseKeepsTheDataCondition) {
-    PlayerStaticRunTimeData::playerTruckData->firePointType = GameEnums::FirePointType::DP_FPType;
-    PlayerStaticRunTimeData::playerTruckData->maxTrucksCondition = 12345;
+    PlayerTruck::data->firePointType = GameEnums::FirePointType::DP_FPType;
+    PlayerTruck::data->maxTrucksCondition = 12345;
     Player* p = MakePlayer();
     ASSERT_NE(p, nullptr);
     EXPECT_FLOAT_EQ(ConditionOf(p)->maxCondition(), 12345.f);
@@ -124,7 +124,7 @@ TEST_F(PlayerTest, HealingShareDependsOnTheComplexityAndStopsAtTheMaximum) {
     for (const Case& c : cases) {
         own->ResetCondition(max);
         own->AddDamage(c.damage);
-        PlayerSessionHandler::SessionComplexity = c.complexity;
+        SessionEvents::complexity = c.complexity;
         p->AddHealthForEnemyDestroy(20000);
         EXPECT_FLOAT_EQ(own->currentCondition(), max - c.damage + c.expectedGain) << int(c.complexity);
         EXPECT_LE(own->currentCondition(), max);
@@ -138,7 +138,7 @@ TEST_F(PlayerTest, TargetTouchedTwiceIsListenedToOnceAndHealsOnce) {
     EntityCondition* own = ConditionOf(p);
     own->AddDamage(20000);
     const float before = own->currentCondition();
-    PlayerSessionHandler::SessionComplexity = Complexity::Medium;
+    SessionEvents::complexity = Complexity::Medium;
 
     Rigidbody* body = enemy->GetComponent<Rigidbody>();
     p->SetUpTargets(body, Group::FirstTrackingGroup);

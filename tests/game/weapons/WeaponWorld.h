@@ -13,12 +13,13 @@
 #include "game/data/Data.h"
 #include "game/data/DataReturnersHolder.h"
 #include "game/data/GunData.h"
+#include "game/framework/RunStatistics.h"
 #include "game/framework/TargetData.h"
 #include "game/framework/UpdateManager.h"
 #include "game/pools/ObjectPoolersHolder.h"
 #include "game/weapons/CachedParticles.h"
 #include "game/weapons/EntityCondition.h"
-#include "game/weapons/WeaponStats.h"
+#include "tests/support/HeadlessWorld.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -26,24 +27,19 @@
 
 namespace ih::test {
 
-/// A fresh scene per test over the real content, with a tick dispatcher, the pools the weapons
-/// use (projectiles, effects, guns, truck fire points) and the gun data returners.
-class WeaponWorld : public ::testing::Test {
+/// The headless world with a tick dispatcher, the pools the weapons use (projectiles, effects,
+/// guns, truck fire points) and the gun data returners.
+class WeaponWorld : public HeadlessWorld {
 protected:
     void SetUp() override {
-        AssetDatabase::SetRoot("assets");
-        LayerMask::LoadNames("assets/project.json");
-        SceneManager::CreateEmptyScene("test");
-        Debug::SetEchoToStderr(false);
-        Debug::ClearCapture();
+        HeadlessWorld::SetUp();
         Time::SetTimeScale(1.f);
-        WeaponStats::Reset();
+        RunStatistics::guns = {};
         GameObject::Create("UpdateManager")->AddComponent<UpdateManager>();
     }
     void TearDown() override {
         Time::SetTimeScale(1.f);
-        EngineLoop::Shutdown();
-        Debug::SetEchoToStderr(true);
+        HeadlessWorld::TearDown();
     }
 
     /// Wakes the four weapon pools from their assets and registers the holder with Data.
@@ -61,10 +57,6 @@ protected:
         return GameObject::Create("Returners")->AddComponent<DataReturnersHolder>();
     }
 
-    static void Frames(int n, double dt = 1.0 / 30.0) {
-        for (int i = 0; i < n; ++i)
-            EngineLoop::RunFrame(dt);
-    }
     static int Layer(const char* name) { return LayerMask::NameToLayer(name); }
 
     /// A target on the Enemy layer: a body without gravity, a box collider and a condition that

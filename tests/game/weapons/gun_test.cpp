@@ -90,7 +90,7 @@ TEST_F(GunTest, TargetTooHighTurnsNothingAndFiresNothingUntilItComesDown) {
     auto record = Record(TargetAt(70));
     gun->SetTargetData(record);
     gun->Fire(); // first volley leaves: visibility is assumed until the first aim
-    const uint64_t shots = WeaponStats::shots;
+    const uint64_t shots = RunStatistics::guns.shots;
     gun->fireTimer = 0;
     for (int i = 0; i < 3; ++i) {
         Frames(1);
@@ -98,7 +98,7 @@ TEST_F(GunTest, TargetTooHighTurnsNothingAndFiresNothingUntilItComesDown) {
     }
     EXPECT_FALSE(gun->targetIsVisible);
     EXPECT_NEAR(gun->angleBtwn_targetDirZY_hhFWD, 70.f, 0.1f);
-    EXPECT_EQ(WeaponStats::shots, shots);
+    EXPECT_EQ(RunStatistics::guns.shots, shots);
     EXPECT_NEAR(Math::Angle(gun->head->transform()->localRotation(), Quat(1, 0, 0, 0)), 0.f, 1e-3f);
 
     EntityCondition* lower = TargetAt(59);
@@ -107,7 +107,7 @@ TEST_F(GunTest, TargetTooHighTurnsNothingAndFiresNothingUntilItComesDown) {
     Frames(1);
     gun->Fire();
     EXPECT_TRUE(gun->targetIsVisible);
-    EXPECT_EQ(WeaponStats::shots, shots + 1);
+    EXPECT_EQ(RunStatistics::guns.shots, shots + 1);
 }
 
 TEST_F(GunTest, HolderLimitBehindTheMountStopsTurningAndFiring) {
@@ -120,10 +120,10 @@ TEST_F(GunTest, HolderLimitBehindTheMountStopsTurningAndFiring) {
         gun->Fire();
         Frames(1);
     }
-    const uint64_t shots = WeaponStats::shots;
+    const uint64_t shots = RunStatistics::guns.shots;
     gun->fireTimer = 0;
     gun->Fire();
-    EXPECT_EQ(WeaponStats::shots, shots);
+    EXPECT_EQ(RunStatistics::guns.shots, shots);
     EXPECT_NEAR(Math::Angle(gun->headHolder->transform()->localRotation(), Quat(1, 0, 0, 0)), 0.f, 1e-3f);
 }
 
@@ -134,8 +134,8 @@ TEST_F(GunTest, StaticTurretFiresAtItsRateWhateverTheDirection) {
         gun->Fire();
         Frames(1);
     }
-    EXPECT_GE(WeaponStats::shots, 3u);
-    EXPECT_LE(WeaponStats::shots, 4u);
+    EXPECT_GE(RunStatistics::guns.shots, 3u);
+    EXPECT_LE(RunStatistics::guns.shots, 4u);
     EXPECT_NEAR(Math::Angle(gun->headHolder->transform()->rotation(), Quat(1, 0, 0, 0)), 0.f, 1e-3f);
 }
 
@@ -144,7 +144,7 @@ TEST_F(GunTest, TwoBarrelsSendTwoBulletsWithOneRotationAndFlashBoth) {
     gun->transform()->SetRotation(Math::Euler(0, 30, 0));
     gun->SetTargetData(Record(TargetAt(0)));
     gun->Fire();
-    ASSERT_EQ(WeaponStats::shots, 2u);
+    ASSERT_EQ(RunStatistics::guns.shots, 2u);
     const PoolQueue* q = holder->BattleUnitPooler->FindQueue("BulletLowDamage");
     GameObject* first = q->At(q->size() - 2);
     GameObject* second = q->At(q->size() - 1);
@@ -174,7 +174,7 @@ TEST_F(GunTest, MissingGunDataSaysSoOnceAndNeverFires) {
         gun->Fire();
         Frames(1);
     }
-    EXPECT_EQ(WeaponStats::shots, 0u);
+    EXPECT_EQ(RunStatistics::guns.shots, 0u);
     ASSERT_EQ(Debug::captured().size(), 1u);
     EXPECT_NE(Debug::captured()[0].text.find("HrHdHs"), std::string::npos);
 }
@@ -186,12 +186,12 @@ TEST_F(GunTest, NoTargetSaysSoOnceAndHoldsFire) {
         gun->Fire();
         Frames(1);
     }
-    EXPECT_EQ(WeaponStats::shots, 0u);
+    EXPECT_EQ(RunStatistics::guns.shots, 0u);
     ASSERT_EQ(Debug::captured().size(), 1u);
     EXPECT_EQ(Debug::captured()[0].level, LogLevel::Warning);
     gun->SetTargetData(Record(TargetAt(0)));
     gun->Fire();
-    EXPECT_EQ(WeaponStats::shots, 1u);
+    EXPECT_EQ(RunStatistics::guns.shots, 1u);
 }
 
 TEST_F(GunTest, AStaticGunFiresAlongItsMountingWithoutATarget) {
@@ -199,7 +199,7 @@ TEST_F(GunTest, AStaticGunFiresAlongItsMountingWithoutATarget) {
     gun->SetBattleType(GameEnums::BattleType::Static);
     Debug::ClearCapture();
     gun->Fire();
-    EXPECT_EQ(WeaponStats::shots, 1u);
+    EXPECT_EQ(RunStatistics::guns.shots, 1u);
     EXPECT_TRUE(Debug::captured().empty()) << "a static gun needs no target to be told about";
 }
 
@@ -207,7 +207,7 @@ TEST_F(GunTest, AStaticGunFiresAlongItsMountingWithoutATarget) {
 // again the way a fire point mounts it (battle type, then angle limits), without a new record.
 TEST_F(GunTest, RemountedGunThatLostItsTargetFiresAgain) {
     for (GameEnums::BattleType remountAs : {GameEnums::BattleType::Static, GameEnums::BattleType::Tracking}) {
-        WeaponStats::shots = 0;
+        RunStatistics::guns.shots = 0;
         TurretGun* gun = MakeTurret();
         auto record = Record(TargetAt(70));
         gun->SetTargetData(record);
@@ -220,15 +220,16 @@ TEST_F(GunTest, RemountedGunThatLostItsTargetFiresAgain) {
         gun->SetBattleType(remountAs);
         gun->SetAnglesData(nullptr);
         gun->fireTimer = 0;
-        const uint64_t before = WeaponStats::shots;
+        const uint64_t before = RunStatistics::guns.shots;
         gun->Fire();
-        EXPECT_EQ(WeaponStats::shots, before + 1) << "first Fire after a remount as " << int(remountAs);
+        EXPECT_EQ(RunStatistics::guns.shots, before + 1)
+            << "first Fire after a remount as " << int(remountAs);
         if (remountAs != GameEnums::BattleType::Static) continue;
         for (int i = 0; i < 60; ++i) { // 2 s at a pause of about 0.5 s
             Frames(1);
             gun->Fire();
         }
-        EXPECT_GE(WeaponStats::shots, before + 4);
+        EXPECT_GE(RunStatistics::guns.shots, before + 4);
     }
 }
 
@@ -242,9 +243,9 @@ TEST_F(GunTest, StaticGunFiresEvenAfterItsLastAimHidTheTarget) {
     ASSERT_FALSE(gun->targetIsVisible);
     gun->SetBattleType(GameEnums::BattleType::Static); // no remount: the battle type alone changes
     gun->fireTimer = 0;
-    const uint64_t before = WeaponStats::shots;
+    const uint64_t before = RunStatistics::guns.shots;
     gun->Fire();
-    EXPECT_EQ(WeaponStats::shots, before + 1);
+    EXPECT_EQ(RunStatistics::guns.shots, before + 1);
 }
 
 TEST_F(GunTest, RealGunDataComesFromTheReturnerByCodeName) {
@@ -289,7 +290,7 @@ TEST_F(GunTest, LauncherSendsOneLaunchedRocketPerTubeAndWaitsExactlyItsRate) {
     const float now = Time::time();
     gun->Fire();
     EXPECT_FLOAT_EQ(gun->fireTimer, now + 2.f);
-    ASSERT_EQ(WeaponStats::shots, 4u);
+    ASSERT_EQ(RunStatistics::guns.shots, 4u);
     const PoolQueue* q = holder->BattleUnitPooler->FindQueue("RocketTracking");
     for (size_t i = 0; i < 4; ++i) {
         Rocket* r = q->At(q->size() - 1 - i)->GetComponent<Rocket>();
@@ -298,7 +299,7 @@ TEST_F(GunTest, LauncherSendsOneLaunchedRocketPerTubeAndWaitsExactlyItsRate) {
         EXPECT_TRUE(r->trail);
     }
     gun->Fire();
-    EXPECT_EQ(WeaponStats::shots, 4u);
+    EXPECT_EQ(RunStatistics::guns.shots, 4u);
 }
 
 TEST_F(GunTest, HookGunFiresStraightFromItsBarrelsWithoutLooking) {
@@ -312,7 +313,7 @@ TEST_F(GunTest, HookGunFiresStraightFromItsBarrelsWithoutLooking) {
     gun->SetGunData(Tuning(0.5f, "Hook"));
     gun->SetTargetData(Record(TargetAt(80, 180))); // no visibility test: it fires anyway
     gun->Fire();
-    ASSERT_EQ(WeaponStats::shots, 1u);
+    ASSERT_EQ(RunStatistics::guns.shots, 1u);
     const PoolQueue* q = holder->BattleUnitPooler->FindQueue("Hook");
     GameObject* hook = q->At(q->size() - 1);
     ExpectNear(hook->transform()->position(), barrel->transform()->position());

@@ -52,7 +52,7 @@ TEST_F(ProjectileTest, BulletDamagesTheConditionAboveTheColliderAndStops) {
     Frames(15);
     EXPECT_FLOAT_EQ(target->currentCondition(), 1000 - damage);
     EXPECT_FALSE(go->activeSelf());
-    EXPECT_EQ(WeaponStats::hits, 1u);
+    EXPECT_EQ(RunStatistics::guns.hits, 1u);
 }
 
 TEST_F(ProjectileTest, ThinTargetBetweenTwoRaysIsMissed) {
@@ -97,7 +97,7 @@ TEST_F(ProjectileTest, RocketExplodesWhenItComesCloseToSomething) {
     Frames(4);
     EXPECT_FALSE(r->gameObject()->activeSelf());
     EXPECT_LT(target->currentCondition(), 1000);
-    EXPECT_EQ(WeaponStats::hits, 1u);
+    EXPECT_EQ(RunStatistics::guns.hits, 1u);
 }
 
 TEST_F(ProjectileTest, TargetWithTwoCollidersInTheBlastIsDamagedTwice) {

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <future>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -35,38 +36,69 @@ AudioClip::~AudioClip() {
     if (backendBuffer) AudioSystem::ReleaseClipBuffer(*this);
 }
 
+
+namespace {
+struct Loaded {
+    std::shared_ptr<AudioClip> clip;
+    std::string error;
+};
+
+// Reads and renders one clip; touches nothing shared, so a worker thread may run it.
+Loaded FromDisk(const std::string& key, const std::string& root) {
+    Loaded out;
+    if (!SafeName(key)) {
+        out.error = "not a clip name";
+        return out;
+    }
+    std::filesystem::path dir = std::filesystem::path(root) / "audio";
+    std::string recipe = (dir / (key + ".json")).string(), wav = (dir / (key + ".wav")).string();
+    std::error_code ec;
+    if (std::filesystem::exists(recipe, ec)) {
+        std::string readError;
+        auto doc = AssetDatabase::ReadJson(recipe, &readError);
+        if (!doc)
+            out.error = readError.empty() ? "cannot read " + recipe : readError;
+        else if (!(out.clip = AudioClip::FromRecipe(key, *doc, out.error)))
+            out.error = recipe + ": " + out.error;
+    } else if (std::filesystem::exists(wav, ec)) {
+        if (!(out.clip = AudioClip::FromWavFile(key, wav, out.error))) out.error = wav + ": " + out.error;
+    } else {
+        out.error = "no " + recipe + " or " + wav;
+    }
+    return out;
+}
+
+std::map<std::string, std::future<Loaded>, std::less<>>& Pending() {
+    static std::map<std::string, std::future<Loaded>, std::less<>> p;
+    return p;
+}
+} // namespace
+
 void AudioClip::ClearCache() {
+    Pending().clear(); // a future's destructor waits for its worker
     Cache().clear();
 }
 
 std::shared_ptr<AudioClip> AudioClip::Load(std::string_view name) {
     auto& cache = Cache();
     if (auto it = cache.find(name); it != cache.end()) return it->second;
-    std::shared_ptr<AudioClip> clip;
-    std::string error;
     std::string key(name);
-    if (!SafeName(name)) {
-        error = "not a clip name";
+    Loaded loaded;
+    if (auto p = Pending().find(name); p != Pending().end()) {
+        loaded = p->second.get(); // waits for the worker if it is still rendering
+        Pending().erase(p);
     } else {
-        std::filesystem::path dir = std::filesystem::path(AssetDatabase::root()) / "audio";
-        std::string recipe = (dir / (key + ".json")).string(), wav = (dir / (key + ".wav")).string();
-        std::error_code ec;
-        if (std::filesystem::exists(recipe, ec)) {
-            std::string readError;
-            auto doc = AssetDatabase::ReadJson(recipe, &readError);
-            if (!doc)
-                error = readError.empty() ? "cannot read " + recipe : readError;
-            else if (!(clip = FromRecipe(key, *doc, error)))
-                error = recipe + ": " + error;
-        } else if (std::filesystem::exists(wav, ec)) {
-            if (!(clip = FromWavFile(key, wav, error))) error = wav + ": " + error;
-        } else {
-            error = "no " + recipe + " or " + wav;
-        }
+        loaded = FromDisk(key, AssetDatabase::root());
     }
-    if (!clip) Debug::LogError("Audio: clip \"" + key + "\" not loaded: " + error);
-    cache.emplace(key, clip); // a broken clip is reported once, not on every play
-    return clip;
+    if (!loaded.clip) Debug::LogError("Audio: clip \"" + key + "\" not loaded: " + loaded.error);
+    cache.emplace(key, loaded.clip); // a broken clip is reported once, not on every play
+    return loaded.clip;
+}
+
+void AudioClip::Prefetch(std::string_view name) {
+    if (Cache().count(name) || Pending().count(name)) return;
+    std::string key(name);
+    Pending().emplace(key, std::async(std::launch::async, FromDisk, key, AssetDatabase::root()));
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromFloats(std::string name, int sampleRate, int channels,
@@ -79,6 +111,7 @@ std::shared_ptr<AudioClip> AudioClip::FromFloats(std::string name, int sampleRat
     for (size_t i = 0; i < c->m_samples.size(); ++i) {
         float v = std::isfinite(samples[i]) ? std::clamp(samples[i], -1.f, 1.f) : 0.f;
         c->m_samples[i] = int16_t(std::lround(v * 32767.f));
+        c->m_peak = std::max(c->m_peak, std::fabs(v));
     }
     return c;
 }

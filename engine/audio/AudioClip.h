@@ -15,6 +15,10 @@ public:
     /// The clip with this name from assets/audio (recipe first, then WAV), loaded once and shared;
     /// null with one error line (logged once per name) when it is missing or broken.
     static std::shared_ptr<AudioClip> Load(std::string_view name);
+    /// Starts rendering the clip on a worker thread, so that a later Load finds it made (and only
+    /// waits for the rest if it is not done yet). Long music takes a few hundred milliseconds to
+    /// synthesize: a frame should not. Does nothing for a clip loaded or on its way.
+    static void Prefetch(std::string_view name);
     /// Forgets every loaded clip (tests, a new assets root).
     static void ClearCache();
 
@@ -42,6 +46,8 @@ public:
     /// Seconds at pitch 1.
     double length() const { return m_rate > 0 ? double(sampleFrames()) / double(m_rate) : 0.0; }
     const std::vector<int16_t>& samples() const { return m_samples; }
+    /// Largest absolute sample, 0..1.
+    float peak() const { return m_peak; }
 
     // Backend side: the device buffer holding this clip, tagged with the backend that made it.
     uint32_t backendBuffer = 0;
@@ -53,6 +59,7 @@ private:
     int m_rate = 44100;
     int m_channels = 1;
     std::vector<int16_t> m_samples;
+    float m_peak = 0;
 };
 
 } // namespace ih

@@ -24,6 +24,10 @@ void AudioSource::VisitFields(FieldVisitor& v) {
     v.Field("group", group);
 }
 
+void AudioSource::Awake() {
+    clipAsset();
+}
+
 void AudioSource::OnEnable() {
     if (playOnAwake) Play();
 }

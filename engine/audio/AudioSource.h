@@ -35,6 +35,9 @@ public:
     std::string group = "effects";
 
     void VisitFields(FieldVisitor& v) override;
+    /// Loads `clip` now: sources are made when their scene starts or their template is cloned
+    /// into a pool, and a clip loaded on first play would allocate in the middle of play.
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 

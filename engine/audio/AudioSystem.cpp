@@ -8,13 +8,14 @@
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/RunReport.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <SDL.h>
 
 namespace ih {
 
@@ -23,6 +24,19 @@ bool s_alive = false; // false once the system is gone (process exit), so late c
 uint64_t s_nextTag = 0;
 const bool kRegistered = [] {
     EngineLoop::AddSystem(&AudioSystem::Get());
+    RunReport::SetSection("audio", [] {
+        const AudioSystem& a = AudioSystem::Get();
+        const AudioSystem::Stats& s = a.stats();
+        return nlohmann::json{{"voices_started", s.started},
+                              {"voices_replaced", s.voicesReplaced},
+                              {"bursts_dropped", s.burstsDropped},
+                              {"voices_peak", s.peakVoices},
+                              {"effects_peak_sum", s.peakEffectsSum},
+                              {"mix_peak_sum", s.peakMixSum},
+                              {"effects_limiter_min_gain", s.minLimiterGain},
+                              {"music_volume", a.groupVolume(AudioGroup::Music)},
+                              {"effects_volume", a.groupVolume(AudioGroup::Effects)}};
+    });
     return true;
 }();
 } // namespace
@@ -76,25 +90,39 @@ void AudioSystem::ReleaseClipBuffer(AudioClip& clip) {
     clip.backendBuffer = 0;
 }
 
-VoiceParams AudioSystem::ParamsFor(const Voice& v, const AudioSource& s) const {
+VoiceParams AudioSystem::ParamsFor(const Voice& v, const AudioSource* s) const {
     VoiceParams p;
-    AudioGroup group = AudioGroup::Effects;
-    ParseAudioGroup(s.group, group);
-    p.gain = s.mute ? 0.f : s.effectiveVolume() * v.volumeScale * m_groupVolume[size_t(group)];
-    p.pitch = s.effectivePitch();
-    p.loop = !v.oneShot && s.loop;
-    p.spatial = s.spatial;
-    p.position = s.transform()->position();
-    p.minDistance = s.minDistance;
-    p.maxDistance = s.maxDistance;
+    const float group = m_groupVolume[size_t(v.group)];
+    if (!s) { // a sound at a point
+        p.gain = v.volumeScale * group;
+        p.spatial = true;
+        p.position = v.position3;
+        p.minDistance = v.minDistance;
+        p.maxDistance = v.maxDistance;
+        return p;
+    }
+    p.gain = s->mute ? 0.f : s->effectiveVolume() * v.volumeScale * group;
+    p.pitch = s->effectivePitch();
+    p.loop = !v.oneShot && s->loop;
+    p.spatial = s->spatial;
+    p.position = s->transform()->position();
+    p.minDistance = s->minDistance;
+    p.maxDistance = s->maxDistance;
     return p;
 }
 
-bool AudioSystem::Start(AudioSource& source, const std::shared_ptr<AudioClip>& clip, bool oneShot,
-                        float volumeScale) {
-    if (!clip || clip->length() <= 0) return false;
-    if (!oneShot) StopSource(source, false);
-    AudioBackend& b = backend();
+bool AudioSystem::InBurst(const AudioClip& clip) const {
+    int recent = 0;
+    for (const Voice& v : m_voices)
+        recent += v.active && v.clip.get() == &clip && v.position < kBurstSeconds;
+    return recent >= kMaxBurst;
+}
+
+AudioSystem::Voice* AudioSystem::TakeSlot(AudioBackend& b, const std::shared_ptr<AudioClip>& clip) {
+    if (InBurst(*clip)) {
+        m_stats.burstsDropped++;
+        return nullptr;
+    }
     if (clip->backendTag != m_backendTag || !clip->backendBuffer) {
         clip->backendBuffer = b.CreateBuffer(*clip);
         clip->backendTag = m_backendTag;
@@ -108,9 +136,21 @@ bool AudioSystem::Start(AudioSource& source, const std::shared_ptr<AudioClip>& c
     if (!slot) { // full: the oldest one-shot makes room
         for (Voice& v : m_voices)
             if (v.oneShot && (!slot || v.serial < slot->serial)) slot = &v;
-        if (!slot) return false;
+        if (!slot) return nullptr;
         Retire(*slot);
+        m_stats.voicesReplaced++;
     }
+    return slot;
+}
+
+bool AudioSystem::Start(AudioSource& source, const std::shared_ptr<AudioClip>& clip, bool oneShot,
+                        float volumeScale) {
+    if (!clip || clip->length() <= 0) return false;
+    if (!oneShot) StopSource(source, false);
+    AudioBackend& b = backend();
+    Voice* slot = TakeSlot(b, clip);
+    if (!slot) return false;
+    m_stats.started++;
     slot->active = true;
     slot->oneShot = oneShot;
     slot->source = &source;
@@ -118,7 +158,48 @@ bool AudioSystem::Start(AudioSource& source, const std::shared_ptr<AudioClip>& c
     slot->position = 0;
     slot->volumeScale = volumeScale;
     slot->serial = ++m_serial;
-    slot->backendVoice = clip->backendBuffer ? b.Play(clip->backendBuffer, ParamsFor(*slot, source)) : -1;
+    AudioGroup group = AudioGroup::Effects;
+    ParseAudioGroup(source.group, group); // an unknown name plays as an effect
+    slot->group = group;
+    VoiceParams p = ParamsFor(*slot, &source);
+    if (group == AudioGroup::Effects) p.gain *= m_limiter.gain();
+    slot->backendVoice = clip->backendBuffer ? b.Play(clip->backendBuffer, p) : -1;
+    return true;
+}
+
+bool AudioSystem::PlayAt(const std::shared_ptr<AudioClip>& clip, const Vec3& position, float volume,
+                         float minDistance, float maxDistance, AudioGroup group) {
+    if (!clip || clip->length() <= 0) return false;
+    AudioBackend& b = backend();
+    Voice* slot = TakeSlot(b, clip);
+    if (!slot) return false;
+    m_stats.started++;
+    slot->active = true;
+    slot->oneShot = true;
+    slot->atPoint = true;
+    slot->source = nullptr;
+    slot->clip = clip;
+    slot->position = 0;
+    slot->volumeScale = std::isfinite(volume) ? std::clamp(volume, 0.f, 1.f) : 0.f;
+    slot->serial = ++m_serial;
+    slot->group = group;
+    slot->position3 = position;
+    slot->minDistance = minDistance;
+    slot->maxDistance = maxDistance;
+    VoiceParams p = ParamsFor(*slot, nullptr);
+    if (group == AudioGroup::Effects) p.gain *= m_limiter.gain();
+    slot->backendVoice = clip->backendBuffer ? b.Play(clip->backendBuffer, p) : -1;
+    return true;
+}
+
+void AudioSystem::SetGroupVolume(AudioGroup group, float volume) {
+    m_groupVolume[size_t(group)] = std::isfinite(volume) ? std::clamp(volume, 0.f, 1.f) : 0.f;
+}
+
+bool AudioSystem::SetGroupVolume(std::string_view name, float volume) {
+    AudioGroup group;
+    if (!ParseAudioGroup(name, group)) return false;
+    SetGroupVolume(group, volume);
     return true;
 }
 
@@ -156,17 +237,6 @@ int AudioSystem::activeVoiceCount() const {
     return n;
 }
 
-void AudioSystem::SetGroupVolume(AudioGroup group, float volume) {
-    m_groupVolume[size_t(group)] = std::isfinite(volume) ? std::clamp(volume, 0.f, 1.f) : 0.f;
-}
-
-bool AudioSystem::SetGroupVolume(std::string_view group, float volume) {
-    AudioGroup g;
-    if (!ParseAudioGroup(group, g)) return false;
-    SetGroupVolume(g, volume);
-    return true;
-}
-
 void AudioSystem::PollInput() {
     if (EngineLoop::paused() != m_paused) {
         m_paused = EngineLoop::paused();
@@ -179,13 +249,13 @@ void AudioSystem::PollInput() {
     for (Voice& v : m_voices) {
         if (!v.active) continue;
         AudioSource* s = v.source.Get();
-        if (!s) {
+        if (!s && !v.atPoint) {
             Retire(v);
             continue;
         }
-        v.position += dt * double(s->effectivePitch());
+        v.position += dt * double(s ? s->effectivePitch() : 1.f);
         double length = v.clip->length();
-        if (!v.oneShot && s->loop) {
+        if (s && !v.oneShot && s->loop) {
             if (v.position >= length) v.position -= length * double(int64_t(v.position / length));
         } else if (v.position >= length - 1e-9) {
             Retire(v);
@@ -195,12 +265,38 @@ void AudioSystem::PollInput() {
 
 void AudioSystem::Render() {
     if (!m_backend) return; // nothing has played yet
-    if (AudioListener* l = AudioListener::current())
-        m_backend->SetListener(l->transform()->position(), l->transform()->rotation(),
-                               AudioListener::volume());
-    for (Voice& v : m_voices)
-        if (v.active && v.backendVoice >= 0)
-            if (AudioSource* s = v.source.Get()) m_backend->Update(v.backendVoice, ParamsFor(v, *s));
+    AudioListener* l = AudioListener::current();
+    if (l)
+        m_backend->SetListener(l->transform()->position(), l->transform()->rotation(), AudioListener::volume());
+    const Vec3 ears = l ? l->transform()->position() : Vec3(0);
+    std::array<VoiceParams, kMaxVoices> params;
+    m_limiter.Begin();
+    for (size_t i = 0; i < m_voices.size(); ++i) {
+        const Voice& v = m_voices[i];
+        if (!v.active) continue;
+        const AudioSource* s = v.source.Get();
+        if (!s && !v.atPoint) continue;
+        params[i] = ParamsFor(v, s);
+        const VoiceParams& p = params[i];
+        float at = p.spatial && l ? MixLimiter::Attenuation(Math::Distance(p.position, ears), p.minDistance,
+                                                            p.maxDistance)
+                                  : 1.f;
+        if (v.group == AudioGroup::Effects)
+            m_limiter.Add(p.gain * at * v.clip->peak());
+        else
+            m_limiter.AddMusic(p.gain * at * v.clip->peak());
+    }
+    const float effects = m_limiter.End(float(Time::unscaledDeltaTime()));
+    m_stats.peakEffectsSum = std::max(m_stats.peakEffectsSum, m_limiter.effectsSum());
+    m_stats.peakMixSum = std::max(m_stats.peakMixSum, m_limiter.effectsSum() * effects + m_limiter.musicSum());
+    m_stats.minLimiterGain = std::min(m_stats.minLimiterGain, effects);
+    m_stats.peakVoices = std::max(m_stats.peakVoices, activeVoiceCount());
+    for (size_t i = 0; i < m_voices.size(); ++i) {
+        const Voice& v = m_voices[i];
+        if (!v.active || v.backendVoice < 0 || (!v.source.Get() && !v.atPoint)) continue;
+        if (v.group == AudioGroup::Effects) params[i].gain *= effects;
+        m_backend->Update(v.backendVoice, params[i]);
+    }
 }
 
 } // namespace ih

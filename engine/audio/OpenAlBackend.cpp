@@ -4,6 +4,7 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 namespace ih {
 
@@ -22,7 +23,10 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::Open(std::string& error) {
         error = "no audio device";
         return nullptr;
     }
-    ALCcontext* context = alcCreateContext(device, nullptr);
+    // OpenAL Soft's own output limiter catches what the effects limiter's estimate misses.
+    const bool limiter = alcIsExtensionPresent(device, "ALC_SOFT_output_limiter");
+    const ALCint attributes[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+    ALCcontext* context = alcCreateContext(device, limiter ? attributes : nullptr);
     if (!context || !alcMakeContextCurrent(context)) {
         if (context) alcDestroyContext(context);
         alcCloseDevice(device);

@@ -19,11 +19,19 @@ namespace ih {
 /// Waves: sine, square (duty 0..1), triangle, saw, noise (white, from `seed`). A layer sounds from
 /// `start` for `duration` seconds and then its release; frequency and low-pass cut-off sweep
 /// exponentially to their `...End` values over the duration. Envelope: attack to 1, decay to
-/// `sustain`, held, then released to 0. Sequence notes are [beat, note, beats long] with notes as
-/// names ("C3", "F#4", "Bb2"; A4 = 440 Hz) or MIDI numbers; track fields are a layer's. The sound
-/// lasts `length` seconds, or until the last layer or the sequence ends; with "loop" true, tails
-/// that run past the end wrap to the start so the clip loops without a seam. Mixed samples pass a
-/// soft limiter, so loud recipes saturate instead of wrapping.
+/// `sustain`, held, then released to 0. More voice fields: "highpass" (Hz), "detune" (cents: a
+/// second oscillator for width), "vibrato" (semitones) at "vibratoRate" (Hz).
+///
+/// Sequence notes are [beat, note, beats long] or [beat, note, beats long, velocity], the note a
+/// name ("C3", "F#4", "Bb2"; A4 = 440 Hz), a MIDI number, or a list of them (a chord); noise
+/// tracks take any note ("-"). Track fields are a layer's, plus "sweep" (a note's end frequency
+/// over its start: drums) and "echo" {"beats", "feedback" 0..0.95, "mix" 0..1}. Long pieces are
+/// arranged from "patterns" ({"name": {"beats": 16, "notes": [...]}}) that a track plays with
+/// "play": [["name", beat, times, transpose semitones], ...], next to or instead of its "notes".
+///
+/// The sound lasts `length` seconds, or until the last layer or the sequence ends; with "loop"
+/// true, tails (and echoes) that run past the end wrap to the start so the clip loops without a
+/// seam. Mixed samples pass a soft limiter, so loud recipes saturate instead of wrapping.
 class SoundSynth {
 public:
     /// Longest sound a recipe may make, seconds.

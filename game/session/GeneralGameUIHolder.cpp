@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/menu/MusicWindow.h"
 #include "game/session/TaskWindow.h"
 
 namespace ih {

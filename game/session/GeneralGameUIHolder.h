@@ -8,6 +8,7 @@ namespace ih {
 class Button;
 class FieldVisitor;
 class GameObject;
+class MusicWindow;
 class Slider;
 class TaskWindow;
 class Text;
@@ -16,8 +17,8 @@ class Text;
 struct Windows {
     /// Tasks before the session, results after it.
     Handle<TaskWindow> taskWindow;
-    /// The music player window; none in the chase until the small-UI pieces arrive.
-    Handle<GameObject> musicWindow;
+    /// The caption of the track that just started.
+    Handle<MusicWindow> musicWindow;
 
     void VisitFields(FieldVisitor& v);
 };

@@ -9,6 +9,7 @@
 #include "game/data/BattleUnitData.h"
 #include "game/framework/RunStatistics.h"
 #include "game/weapons/EntityCondition.h"
+#include "game/weapons/ImpactSounds.h"
 
 namespace ih {
 
@@ -26,6 +27,7 @@ void Bullet::SetBattleUnitData(std::shared_ptr<BattleUnitData> data) {
 void Bullet::Awake() {
     _transform = transform();
     _gameObject = gameObject();
+    ImpactSounds::Preload();
     // Every bullet owns its copy, so tuning one in play never leaks into the authored kind.
     SetBattleUnitData(battleUnitDataToCopy
                           ? std::static_pointer_cast<BattleUnitData>(battleUnitDataToCopy->Clone())
@@ -59,8 +61,10 @@ void Bullet::SearchTargets() {
                           m_data->interactibleWith.value))
         return;
     // Whatever it meets stops it, with or without a condition to damage.
-    SetDamage(m_hit.collider ? m_hit.collider->gameObject()->GetComponentInParent<EntityCondition>()
-                             : nullptr);
+    EntityCondition* condition =
+        m_hit.collider ? m_hit.collider->gameObject()->GetComponentInParent<EntityCondition>() : nullptr;
+    ImpactSounds::Play(m_hit.point, condition != nullptr);
+    SetDamage(condition);
     Deactivate();
 }
 

@@ -1,5 +1,6 @@
 #include "game/weapons/CachedParticles.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/ParticleSystem.h"
@@ -19,6 +20,7 @@ void CachedParticles::Collect() {
     for (int i = 0; i < t->childCount(); ++i)
         if (auto* child = t->GetChild(i)->gameObject()->GetComponent<ParticleSystem>())
             particles.push_back(child);
+    sound = GetComponent<AudioSource>();
     m_collected = true;
 }
 
@@ -27,6 +29,7 @@ void CachedParticles::PlayParticles() {
     if (!m_collected) Collect();
     for (ParticleSystem* p : particles)
         p->Play();
+    if (sound) sound->Play();
 }
 
 } // namespace ih

@@ -5,6 +5,7 @@
 
 namespace ih {
 
+class AudioSource;
 class ParticleSystem;
 
 /// On every pooled effect object (explosions, rocket trails, muzzle flashes): plays the effect's
@@ -14,9 +15,11 @@ class CachedParticles final : public Component {
 public:
     /// The object's own particle system, then each direct child's, in child order (set on creation).
     std::vector<ParticleSystem*> particles;
+    /// The effect's sound (an explosion's bang), played with the particles; none is silent.
+    AudioSource* sound = nullptr;
 
     void Awake() override;
-    /// Plays every system of the list, in order.
+    /// Plays every system of the list, in order, and the sound.
     void PlayParticles();
 
 private:

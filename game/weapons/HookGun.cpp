@@ -1,5 +1,6 @@
 #include "game/weapons/HookGun.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -30,6 +31,7 @@ void HookGun::Awake() {
     }
     SetAnglesData(nullptr);
     battleUnitPooler = GunCommon::BattleUnitPool();
+    hookShotSource = GetComponentInChildren<AudioSource>(true);
 }
 
 void HookGun::SetGunData(GameEnums::GunDataType gunDataType) {
@@ -58,6 +60,7 @@ void HookGun::Fire() {
             if (battleUnitPooler &&
                 battleUnitPooler->Spawn(m_gunData->battleUnit, barrel->position(), bulletSpreadedRotation))
                 RunStatistics::guns.shots++;
+        if (hookShotSource && !hookShotSource->isPlaying()) hookShotSource->Play();
     }
     CalculateBulletsSpread();
 }

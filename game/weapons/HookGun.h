@@ -9,6 +9,7 @@
 
 namespace ih {
 
+class AudioSource;
 class GameObject;
 class ObjectPoolerBase;
 
@@ -26,6 +27,8 @@ public:
     /// Earliest game time (s) of the next volley.
     float fireTimer = 0;
     std::shared_ptr<ObjectPoolerBase> battleUnitPooler;
+    /// The shot's sound, found on the gun or below it on creation; none makes a silent gun.
+    AudioSource* hookShotSource = nullptr;
 
     void SetGunData(GameEnums::GunDataType gunDataType) override;
     void SetAnglesData(std::shared_ptr<GunAnglesData> anglesData) override;

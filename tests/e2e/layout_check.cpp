@@ -2,8 +2,9 @@
 // phone (2400x1080), a 4:3 tablet (2048x1536), a 21:9 phone (2560x1080), and a portrait window
 // (1080x1920, shown letter-boxed). Headless runs with --window report every visible button, toggle
 // and slider; none may reach outside the window, and no two on one canvas may overlap (windows on
-// canvases of their own stack over the HUD on purpose). The smallest button on the phone is
-// printed in millimetres (a 6-inch 2400x1080 screen).
+// canvases of their own stack over the HUD on purpose). The menu runs answer the advertising
+// consent first, as a new player does, so the screens behind it are seen as the player sees them. The
+// smallest button on the phone is printed in millimetres (a 6-inch 2400x1080 screen).
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -80,18 +81,21 @@ int main(int argc, char** argv) {
          {"--scene", "GeneralGameState", "--autoplay", "--frames", "200"},
          R"([{"frame": 150, "type": "key", "key": "Escape"}])",
          "ResumeButton"},
-        {"main-menu", {"--scene", "Start", "--frames", "60"}, "", "PlayButton"},
+        {"main-menu",
+         {"--scene", "Start", "--frames", "60"},
+         R"([{"frame": 30, "type": "click", "on": "AgreeButton"}])",
+         "PlayButton"},
         {"settings",
          {"--scene", "Start", "--frames", "90"},
-         R"([{"frame": 60, "type": "click", "on": "SettingsButton"}])",
+         R"([{"frame": 30, "type": "click", "on": "AgreeButton"}, {"frame": 60, "type": "click", "on": "SettingsButton"}])",
          "LanguageEnglish"},
         {"statistics",
          {"--scene", "Start", "--frames", "90"},
-         R"([{"frame": 60, "type": "click", "on": "ViewStatisticsButton"}])",
+         R"([{"frame": 30, "type": "click", "on": "AgreeButton"}, {"frame": 60, "type": "click", "on": "ViewStatisticsButton"}])",
          "BackButton"},
         {"tutorial",
          {"--scene", "Start", "--frames", "90"},
-         R"([{"frame": 60, "type": "click", "on": "ControlsTutorialButton"}])",
+         R"([{"frame": 30, "type": "click", "on": "AgreeButton"}, {"frame": 60, "type": "click", "on": "ControlsTutorialButton"}])",
          "BackButton"},
     };
     const std::vector<Size> sizes = {{1280, 720}, {2400, 1080}, {2048, 1536}, {2560, 1080}, {1080, 1920}};

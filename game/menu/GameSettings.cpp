@@ -5,6 +5,8 @@
 #include "engine/core/Debug.h"
 #include "engine/core/Settings.h"
 #include "engine/platform/FileStore.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "game/framework/UpdateManager.h"
 #include "game/menu/Localization.h"
 
@@ -168,9 +170,15 @@ void GameSettings::Apply(const Values& v, const Values* before) {
         }
     }
     if (!before || before->antiAliasing != v.antiAliasing || before->shadows != v.shadows) {
-        Settings::Set("render.msaa", v.antiAliasing ? "4" : "0");
+        // The renderer reads these as it starts (a window opened later, a rebuilt context) ...
+        Settings::Set("render.msaa", v.antiAliasing ? std::to_string(kMultisamples) : "0");
         Settings::Set("render.shadows", v.shadows ? "true" : "false");
-        if (ApplyRenderOptions) ApplyRenderOptions(v.antiAliasing, v.shadows);
+        // ... and the running one switches now.
+        if (RenderSystem* r = RenderSystem::current())
+            if (GlRenderer* gl = r->renderer()) {
+                gl->SetMultisampling(v.antiAliasing ? kMultisamples : 0);
+                gl->SetShadows(v.shadows);
+            }
     }
     UpdateManager::targetFrameRate = v.frameRateCap;
     Application::SetTargetFrameRate(v.frameRateCap);

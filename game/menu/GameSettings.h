@@ -57,11 +57,8 @@ public:
     static nlohmann::json ToJson(const Values& v);
     static const char* LanguageName(LanguageChoice c);
 
-    /// Render options are handed over through this hook (anti-aliasing, shadows). Unset, they are
-    /// stored as the settings "render.msaa" and "render.shadows", which a renderer reads when it
-    /// starts; a renderer that can switch while running sets the hook.
-    using RenderOptionsHook = void (*)(bool antiAliasing, bool shadows);
-    static inline RenderOptionsHook ApplyRenderOptions = nullptr;
+    /// Samples per pixel with anti-aliasing on.
+    static constexpr int kMultisamples = 4;
 
     /// Forgets the values (tests).
     static void Reset() { s_values = Values{}; }

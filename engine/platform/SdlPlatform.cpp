@@ -226,10 +226,10 @@ bool SdlPlatform::RedrawWhilePaused(int events) {
         return true;
     }
     // A paused game shows the same picture frame after frame: draw it when the pause begins (both
-    // buffers), when the player does something (the pause window answers), every two seconds (the
-    // window may have been covered), and for a screenshot asked of this frame.
+    // buffers), when the platform has something to say (a click on the pause window, the window
+    // uncovered or resized: each comes as an event), and for a screenshot asked of this frame.
     const int64_t n = m_pausedFrames++;
-    if (n < 2 || events > 0 || n % 20 == 0) return true;
+    if (n < 2 || events > 0) return true;
     for (const auto& [frame, path] : RunOptions::Get().captures)
         if (frame == Time::frameCount()) return true;
     return false;

@@ -97,6 +97,10 @@ int main(int argc, char** argv) {
          {"--scene", "Start", "--frames", "90"},
          R"([{"frame": 30, "type": "click", "on": "AgreeButton"}, {"frame": 60, "type": "click", "on": "ControlsTutorialButton"}])",
          "BackButton"},
+        {"shop",
+         {"--scene", "Start", "--frames", "90"},
+         R"([{"frame": 30, "type": "click", "on": "AgreeButton"}, {"frame": 60, "type": "click", "on": "CustomizeButton"}])",
+         "BackButton"},
     };
     const std::vector<Size> sizes = {{1280, 720}, {2400, 1080}, {2048, 1536}, {2560, 1080}, {1080, 1920}};
     // A 6-inch diagonal at 2400x1080.

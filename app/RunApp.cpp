@@ -16,6 +16,7 @@
 #include "engine/input/InputScriptPlayer.h"
 #include "engine/platform/HeadlessPlatform.h"
 #include "engine/render/RenderSystem.h"
+#include "game/menu/GameSettings.h"
 
 #include <algorithm>
 #include <chrono>
@@ -95,6 +96,12 @@ int RunApp(const AppOptions& o) {
     Random::InitState(o.seeded ? o.seed : std::random_device{}());
     LayerMask::LoadNames(assets + "/project.json");
     Application::SetHeadless(o.headless);
+    if (o.windowWidth > 0 && o.windowHeight > 0) {
+        for (const char* k : {"window.width", "headless.width"})
+            Settings::Set(k, std::to_string(o.windowWidth));
+        for (const char* k : {"window.height", "headless.height"})
+            Settings::Set(k, std::to_string(o.windowHeight));
+    }
 
     // Scripted input is read before anything opens, so that a broken script costs nothing.
     std::unique_ptr<InputScriptPlayer> script;
@@ -108,6 +115,8 @@ int RunApp(const AppOptions& o) {
         script = std::make_unique<InputScriptPlayer>(std::move(s));
     }
 
+    // The player's settings before the window opens (the renderer reads its options as it starts).
+    GameSettings::LoadAndApply();
     std::unique_ptr<PlatformBackend> platform;
     if (o.headless) {
         platform = std::make_unique<HeadlessPlatform>();
@@ -123,6 +132,7 @@ int RunApp(const AppOptions& o) {
             return 3;
         }
     }
+    if (GameSettings::values().fullScreen) Application::SetFullscreen(true);
     FrameClock* clock = &platform->clock();
     if (script) EngineLoop::AddSystem(script.get());
     auto closePlatform = [&] {

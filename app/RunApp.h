@@ -12,6 +12,8 @@ struct AppOptions {
     std::string dataDir, scene, reportPath, logPath, assetsDir, settingsPath;
     int64_t frames = -1;
     double seconds = -1;
+    /// Window (or, headless, virtual screen) size in pixels; 0: the settings' size.
+    int windowWidth = 0, windowHeight = 0;
 };
 
 /// Sets up the engine for the options, runs the loop, writes the report. Returns the exit code.

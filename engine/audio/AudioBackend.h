@@ -33,6 +33,8 @@ public:
     virtual int Play(uint32_t buffer, const VoiceParams& p) = 0;
     virtual void Update(int voice, const VoiceParams& p) = 0;
     virtual void Stop(int voice) = 0;
+    /// Holds a playing voice where it is (paused true) or lets it go on from there.
+    virtual void SetPaused(int /*voice*/, bool /*paused*/) {}
     /// The listener's world pose and master gain (0..1).
     virtual void SetListener(const Vec3& position, const Quat& rotation, float gain) = 0;
 };

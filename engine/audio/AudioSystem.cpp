@@ -238,6 +238,13 @@ int AudioSystem::activeVoiceCount() const {
 }
 
 void AudioSystem::PollInput() {
+    if (EngineLoop::paused() != m_paused) {
+        m_paused = EngineLoop::paused();
+        if (m_backend)
+            for (Voice& v : m_voices)
+                if (v.active && v.backendVoice >= 0) m_backend->SetPaused(v.backendVoice, m_paused);
+    }
+    // A paused frame has no real time in it, so the voices' clocks hold with the backend's.
     double dt = Time::unscaledDeltaTime();
     for (Voice& v : m_voices) {
         if (!v.active) continue;

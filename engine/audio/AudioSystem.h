@@ -61,6 +61,9 @@ public:
     /// The same by name ("effects", "music"); false for an unknown name.
     bool SetGroupVolume(std::string_view group, float volume);
     float groupVolume(AudioGroup group) const { return m_groupVolume[size_t(group)]; }
+    /// Whether the voices are held for a paused game (EngineLoop::paused): each goes on from where
+    /// it stopped afterwards.
+    bool voicesPaused() const { return m_paused; }
     /// The factor the limiter puts on effects this frame, 0..1.
     float effectsLimiterGain() const { return m_limiter.gain(); }
 
@@ -111,6 +114,7 @@ private:
     std::unique_ptr<AudioBackend> m_backend;
     uint64_t m_backendTag = 0, m_serial = 0;
     float m_groupVolume[kAudioGroupCount] = {1, 1};
+    bool m_paused = false;
     MixLimiter m_limiter;
     Stats m_stats;
 };

@@ -123,6 +123,15 @@ void OpenAlBackend::Stop(int voice) {
     m_busy[size_t(voice)] = false;
 }
 
+void OpenAlBackend::SetPaused(int voice, bool paused) {
+    if (voice < 0 || size_t(voice) >= m_sources.size() || !m_busy[size_t(voice)]) return;
+    ALuint s = m_sources[size_t(voice)];
+    ALint state = 0;
+    alGetSourcei(s, AL_SOURCE_STATE, &state);
+    if (paused && state == AL_PLAYING) alSourcePause(s);
+    if (!paused && state == AL_PAUSED) alSourcePlay(s);
+}
+
 void OpenAlBackend::SetListener(const Vec3& position, const Quat& rotation, float gain) {
     Vec3 f = rotation * Vec3(0, 0, 1), u = rotation * Vec3(0, 1, 0);
     ALfloat orientation[6] = {f.x, f.y, -f.z, u.x, u.y, -u.z};

@@ -23,6 +23,7 @@ public:
     int Play(uint32_t buffer, const VoiceParams& p) override;
     void Update(int voice, const VoiceParams& p) override;
     void Stop(int voice) override;
+    void SetPaused(int voice, bool paused) override;
     void SetListener(const Vec3& position, const Quat& rotation, float gain) override;
 
 private:

@@ -42,6 +42,12 @@ public:
     /// The application identifier from the settings ("app.identifier").
     static std::string identifier();
 
+    /// Switches the window to full screen (the desktop's size) or back; set by a desktop platform.
+    /// False where there is no such switch (headless runs, phones, which are always full screen).
+    using FullscreenSwitch = bool (*)(bool on);
+    static void SetFullscreenSwitch(FullscreenSwitch fn) { s_fullscreen = fn; }
+    static bool SetFullscreen(bool on) { return s_fullscreen && s_fullscreen(on); }
+
     static bool isHeadless() { return s_headless; }
     static void SetHeadless(bool h) { s_headless = h; }
 
@@ -56,6 +62,7 @@ private:
     static inline bool s_quit = false;
     static inline PreferredLocalesQuery s_locales = nullptr;
     static inline UrlOpener s_urlOpener = nullptr;
+    static inline FullscreenSwitch s_fullscreen = nullptr;
 };
 
 } // namespace ih

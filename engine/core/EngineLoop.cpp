@@ -27,23 +27,41 @@ void EngineLoop::RemoveSystem(EngineSystem* s) {
     v.erase(std::remove(v.begin(), v.end(), s), v.end());
 }
 
+void EngineLoop::RunPausedFrame() {
+    Time::BeginPausedFrame();
+    for (size_t i = 0; i < Systems().size(); ++i)
+        Systems()[i]->PollInput();
+    Lifecycle::FlushDestroyed();
+    for (size_t i = 0; i < Systems().size(); ++i)
+        Systems()[i]->Render();
+    Lifecycle::FlushDestroyed();
+}
+
 void EngineLoop::RunFrame(double realDelta) {
+    s_paused = s_pauseRequested;
+    if (s_paused) {
+        RunPausedFrame();
+        return;
+    }
     Scheduler& sched = Scheduler::Get();
     Time::BeginFrame(realDelta);
     Lifecycle::RunPendingStarts();
     while (Time::BeginFixedStepIfDue()) {
         Lifecycle::RunFixedUpdates();
-        for (size_t i = 0; i < Systems().size(); ++i) Systems()[i]->FixedStep(Time::fixedDeltaTime());
+        for (size_t i = 0; i < Systems().size(); ++i)
+            Systems()[i]->FixedStep(Time::fixedDeltaTime());
         sched.ResumeAfterFixedStep();
         Time::EndFixedStep();
     }
-    for (size_t i = 0; i < Systems().size(); ++i) Systems()[i]->PollInput();
+    for (size_t i = 0; i < Systems().size(); ++i)
+        Systems()[i]->PollInput();
     Lifecycle::RunPendingStarts();
     Lifecycle::RunUpdates();
     sched.ResumeFramePhase();
     Lifecycle::RunLateUpdates();
     Lifecycle::FlushDestroyed();
-    for (size_t i = 0; i < Systems().size(); ++i) Systems()[i]->Render();
+    for (size_t i = 0; i < Systems().size(); ++i)
+        Systems()[i]->Render();
     sched.ResumeEndOfFrame();
     SceneManager::ProcessPendingLoads();
     Lifecycle::FlushDestroyed();
@@ -65,6 +83,7 @@ void EngineLoop::Shutdown() {
     Scheduler::Get().Clear();
     Time::ResetClocks();
     Application::ClearQuit();
+    s_paused = s_pauseRequested = false;
 }
 
 } // namespace ih

@@ -80,8 +80,20 @@ public:
     /// Stops every routine, unloads every scene and resets the clocks (tests, shutdown).
     static void Shutdown();
 
+    /// Asks for the game to be paused or to go on, from the next frame on (a frame never changes
+    /// halfway). A paused frame still counts (frameCount), polls input (the UI answers clicks) and
+    /// renders, but game time and the real time routines see stand still: no physics tick, no
+    /// Update or LateUpdate, no routine resumes, sounds hold.
+    static void SetPaused(bool paused) { s_pauseRequested = paused; }
+    /// Whether the current frame is a paused one.
+    static bool paused() { return s_paused; }
+    /// Whether the next frame will be paused.
+    static bool pauseRequested() { return s_pauseRequested; }
+
 private:
     static std::vector<EngineSystem*>& Systems();
+    static void RunPausedFrame();
+    static inline bool s_paused = false, s_pauseRequested = false;
 };
 
 } // namespace ih

@@ -20,6 +20,12 @@ void Time::BeginFrame(double realDelta) {
     s_frame++;
 }
 
+void Time::BeginPausedFrame() {
+    s_realDelta = 0;
+    s_delta = 0;
+    s_frame++;
+}
+
 bool Time::BeginFixedStepIfDue() {
     // Epsilon keeps 1/30 s frames from drifting a tick late through rounding.
     if (s_fixedTime + s_fixedDelta > s_time + 1e-9) return false;

@@ -13,7 +13,8 @@ public:
     static float deltaTime() { return s_inFixed ? s_fixedDelta : float(s_delta); }
     static float fixedDeltaTime() { return s_fixedDelta; }
     static float unscaledDeltaTime() { return float(s_realDelta); }
-    /// Seconds of real time since start-up; in headless runs it advances 1/30 s per frame.
+    /// Seconds of real time since start-up, paused frames left out (so real-time waits of game
+    /// logic hold while the game is paused); in headless runs it advances 1/30 s per frame.
     static float realtimeSinceStartup() { return float(s_real); }
     static double realtimeSinceStartupAsDouble() { return s_real; }
     static double timeAsDouble() { return s_inFixed ? s_fixedTime : s_time; }
@@ -25,6 +26,8 @@ public:
     // Engine loop only.
     static void ResetClocks();
     static void BeginFrame(double realDelta);
+    /// A frame of a paused game: counted, but no time passes on either clock.
+    static void BeginPausedFrame();
     /// Starts the next physics tick if one is due by the frame's game time; false when none is.
     static bool BeginFixedStepIfDue();
     static void EndFixedStep() { s_inFixed = false; }

@@ -1,6 +1,7 @@
 #include "engine/platform/PacedFrameClock.h"
 
 #include "engine/core/Application.h"
+#include "engine/platform/ApplicationEvents.h"
 
 #include <thread>
 
@@ -14,6 +15,9 @@ void PacedFrameClock::Restart() {
 
 double PacedFrameClock::NextFrame() {
     int fps = Application::targetFrameRate();
+    // A paused game or an app in the background only has to notice the way back: a few frames a
+    // second keep the pause window answering while the processor rests.
+    if (EngineLoop::pauseRequested() || ApplicationEvents::isPaused()) fps = kIdleFrameRate;
     if (fps > 0) {
         auto deadline =
             m_last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));

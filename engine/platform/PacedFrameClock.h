@@ -6,9 +6,13 @@
 namespace ih {
 
 /// Windowed frames: sleeps so that frames begin no faster than Application::targetFrameRate()
-/// (no cap when it is 0 or less) and returns the real time since the previous frame began.
+/// (no cap when it is 0 or less) and returns the real time since the previous frame began. While
+/// the game is paused, or the app has lost focus or gone to the background, frames come at
+/// kIdleFrameRate instead.
 class PacedFrameClock final : public FrameClock {
 public:
+    /// Frames per second while paused or in the background.
+    static constexpr int kIdleFrameRate = 10;
     PacedFrameClock();
     double NextFrame() override;
     /// Starts timing afresh (after a long stall such as window creation).

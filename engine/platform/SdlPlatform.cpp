@@ -2,7 +2,9 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/RunReport.h"
 #include "engine/core/Settings.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/ApplicationEvents.h"
@@ -19,6 +21,13 @@ namespace {
 int FingerSource(SDL_TouchID touch, SDL_FingerID finger) {
     uint64_t h = uint64_t(touch) * 0x9E3779B97F4A7C15ull ^ uint64_t(finger);
     return int((h ^ (h >> 29)) & 0x000fffffu);
+}
+
+SDL_Window* s_fullscreenWindow = nullptr; // the window the full-screen switch acts on
+
+bool SwitchFullscreen(bool on) {
+    if (!s_fullscreenWindow) return false;
+    return SDL_SetWindowFullscreen(s_fullscreenWindow, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
 }
 
 int MouseButton(uint8_t sdlButton) {
@@ -101,6 +110,10 @@ bool SdlPlatform::Open(std::string& error) {
     EngineLoop::AddSystem(&m_render);
     EngineLoop::AddSystem(&m_present);
     RenderSystem::SetCurrent(&m_render);
+#ifndef __ANDROID__
+    s_fullscreenWindow = m_window;
+    Application::SetFullscreenSwitch(&SwitchFullscreen);
+#endif
     m_clock.Restart();
     m_open = true;
     return true;
@@ -146,6 +159,10 @@ void SdlPlatform::Close() {
         EngineLoop::RemoveSystem(&m_present);
         if (RenderSystem::current() == &m_render) RenderSystem::SetCurrent(nullptr);
         m_render.SetRenderer(nullptr);
+        if (s_fullscreenWindow == m_window) {
+            s_fullscreenWindow = nullptr;
+            Application::SetFullscreenSwitch(nullptr);
+        }
         m_open = false;
     }
     DestroyContext(m_context != nullptr);
@@ -175,9 +192,12 @@ Vec2 SdlPlatform::WindowToScreen(float x, float y) const {
 
 void SdlPlatform::PumpEvents() {
     SDL_Event e;
-    while (SDL_PollEvent(&e))
+    int events = 0;
+    while (SDL_PollEvent(&e)) {
         Handle(e);
-    m_render.SetSuspended(ApplicationEvents::inBackground());
+        events++;
+    }
+    m_render.SetSuspended(ApplicationEvents::inBackground() || !RedrawWhilePaused(events));
     if (Input::textInputActive() != m_textInput) {
         m_textInput = Input::textInputActive();
         if (m_textInput)
@@ -198,6 +218,21 @@ void SdlPlatform::PumpEvents() {
         }
         m_lost = false;
     }
+}
+
+bool SdlPlatform::RedrawWhilePaused(int events) {
+    if (!EngineLoop::paused()) {
+        m_pausedFrames = 0;
+        return true;
+    }
+    // A paused game shows the same picture frame after frame: draw it when the pause begins (both
+    // buffers), when the platform has something to say (a click on the pause window, the window
+    // uncovered or resized: each comes as an event), and for a screenshot asked of this frame.
+    const int64_t n = m_pausedFrames++;
+    if (n < 2 || events > 0) return true;
+    for (const auto& [frame, path] : RunOptions::Get().captures)
+        if (frame == Time::frameCount()) return true;
+    return false;
 }
 
 void SdlPlatform::Handle(const SDL_Event& e) {
@@ -281,7 +316,7 @@ void SdlPlatform::Handle(const SDL_Event& e) {
 }
 
 void SdlPlatform::SwapBuffers() {
-    if (m_context && !ApplicationEvents::inBackground()) SDL_GL_SwapWindow(m_window);
+    if (m_context && !m_render.suspended()) SDL_GL_SwapWindow(m_window);
 }
 
 } // namespace ih

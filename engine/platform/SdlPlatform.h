@@ -54,6 +54,8 @@ private:
     bool CreateContext(std::string& error);
     void DestroyContext(bool contextAlive);
     void PumpEvents();
+    /// Whether a paused frame needs drawing (`events`: platform events this frame).
+    bool RedrawWhilePaused(int events);
     void Handle(const SDL_Event& e);
     void SwapBuffers();
     void UpdateScreenSize();
@@ -69,6 +71,7 @@ private:
     Present m_present{*this};
     bool m_open = false, m_sdlInit = false, m_lost = false, m_textInput = false;
     int m_contextsCreated = 0;
+    int64_t m_pausedFrames = 0; // paused frames in a row (redraws while paused)
     int m_windowW = 1, m_windowH = 1;
 };
 

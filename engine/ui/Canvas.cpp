@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiSystem.h"
 
@@ -39,10 +40,21 @@ float Canvas::ScaleForScreen(float screenWidth, float screenHeight, const Vec2& 
 }
 
 void Canvas::FitScreen(int width, int height) {
+    if (scaleMode == CanvasScaleMode::Expand) {
+        const ScreenRect safe = Screen::SafeAreaFor(width, height);
+        float s = ExpandScale(safe.width, safe.height, referenceResolution);
+        SetMapping(Vec2(safe.x, safe.y), s, Vec2(safe.width, safe.height) / s, true, 0);
+        return;
+    }
     float s = scaleMode == CanvasScaleMode::ConstantPixelSize
                   ? std::max(scaleFactor, 1e-3f)
                   : ScaleForScreen(float(width), float(height), referenceResolution, matchWidthOrHeight);
     SetMapping(Vec2(0), s, Vec2(float(width), float(height)) / s, true, 0);
+}
+
+float Canvas::ExpandScale(float width, float height, const Vec2& reference) {
+    if (reference.x <= 0 || reference.y <= 0 || width <= 0 || height <= 0) return 1.f;
+    return std::min(width / reference.x, height / reference.y);
 }
 
 void Canvas::SetMapping(const Vec2& origin, float scale, const Vec2& size, bool visible, float depth) {

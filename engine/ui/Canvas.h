@@ -13,8 +13,11 @@ class Camera;
 enum class CanvasRenderMode : uint8_t { IH_CANVAS_RENDER_MODES(IH_ENUM_MEMBER) };
 /// How a screen canvas maps its units to pixels: ScaleWithScreenSize is designed at
 /// `referenceResolution` and scaled to the screen; with ConstantPixelSize one unit is
-/// `scaleFactor` pixels whatever the screen.
-#define IH_CANVAS_SCALE_MODES(X) X(ScaleWithScreenSize) X(ConstantPixelSize)
+/// `scaleFactor` pixels whatever the screen. Expand covers the screen's safe area
+/// (Screen::SafeAreaFor), scaled so that the whole reference rectangle fits inside it: a 4:3 tablet
+/// gets more height, a 21:9 phone more width, and a layout anchored to the edges never runs off the
+/// screen or under a notch.
+#define IH_CANVAS_SCALE_MODES(X) X(ScaleWithScreenSize) X(ConstantPixelSize) X(Expand)
 enum class CanvasScaleMode : uint8_t { IH_CANVAS_SCALE_MODES(IH_ENUM_MEMBER) };
 
 IH_ENUM_NAMES(CanvasRenderMode, IH_CANVAS_RENDER_MODES)
@@ -51,6 +54,8 @@ public:
 
     /// The pixels-per-unit of a ScaleWithScreenSize canvas on a screen of this size.
     static float ScaleForScreen(float screenWidth, float screenHeight, const Vec2& reference, float match);
+    /// The pixels-per-unit of an Expand canvas over an area of this size (pixels).
+    static float ExpandScale(float width, float height, const Vec2& reference);
 
     // Results of the last layout.
     /// Pixels per canvas unit.

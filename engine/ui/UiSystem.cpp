@@ -15,6 +15,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 
@@ -49,6 +50,13 @@ std::string PathOf(const GameObject* go) {
     for (const Transform* t = go->transform()->parent(); t; t = t->parent())
         path = t->gameObject()->name() + "/" + path;
     return path;
+}
+
+// The name of the canvas a widget is laid out in: widgets of different canvases are meant to
+// stack (a window over the HUD), those of one canvas are not.
+std::string CanvasName(const RectTransform* rt) {
+    Canvas* c = rt->canvas();
+    return c ? c->gameObject()->name() : "";
 }
 } // namespace
 
@@ -197,7 +205,8 @@ void UiSystem::Render() {
 nlohmann::json UiSystem::Report() {
     Layout();
     nlohmann::json buttons = nlohmann::json::array(), toggles = nlohmann::json::array(),
-                   fields = nlohmann::json::array(), texts = nlohmann::json::array();
+                   fields = nlohmann::json::array(), texts = nlohmann::json::array(),
+                   sliders = nlohmann::json::array();
     std::vector<Scene*> scenes;
     SceneManager::GetLoadedScenes(scenes);
     for (Scene* scene : scenes)
@@ -209,17 +218,33 @@ nlohmann::json UiSystem::Report() {
                 buttons.push_back({{"name", go->name()},
                                    {"clicks", b->clickCount()},
                                    {"visible", rt->canvas() && rt->canvas()->visible()},
+                                   {"interactable", b->interactable},
+                                   {"canvas", CanvasName(rt)},
                                    {"rect", {r.x, r.y, r.width, r.height}}});
             }
-            if (Toggle* t = go->GetComponent<Toggle>())
-                toggles.push_back({{"name", go->name()}, {"isOn", t->isOn}});
+            if (Toggle* t = go->GetComponent<Toggle>()) {
+                UiRect r = rt->screenRect();
+                toggles.push_back({{"name", go->name()},
+                                   {"isOn", t->isOn},
+                                   {"canvas", CanvasName(rt)},
+                                   {"rect", {r.x, r.y, r.width, r.height}}});
+            }
+            if (Slider* s = go->GetComponent<Slider>()) {
+                UiRect r = rt->screenRect();
+                sliders.push_back({{"name", go->name()},
+                                   {"value", s->value},
+                                   {"canvas", CanvasName(rt)},
+                                   {"rect", {r.x, r.y, r.width, r.height}}});
+            }
             if (InputField* f = go->GetComponent<InputField>())
                 fields.push_back({{"name", go->name()}, {"focused", f->isFocused()}, {"text", f->text}});
             if (Text* t = go->GetComponent<Text>(); t && t->enabled() && !t->text.empty())
                 texts.push_back({{"path", PathOf(go.get())}, {"text", t->text}});
         }
-    return {{"buttons", buttons},
+    return {{"window", {Screen::width(), Screen::height()}},
+            {"buttons", buttons},
             {"toggles", toggles},
+            {"sliders", sliders},
             {"inputFields", fields},
             {"texts", texts},
             {"canvases", m_roots.size()},

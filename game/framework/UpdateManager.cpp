@@ -8,7 +8,7 @@ namespace ih {
 
 IH_REGISTER_COMPONENT(UpdateManager);
 
-void UpdateManager::Awake() { Application::SetTargetFrameRate(30); }
+void UpdateManager::Awake() { Application::SetTargetFrameRate(targetFrameRate); }
 
 // Both walks re-read the length before every step: a component enabled during the pass is called
 // in the same pass, and one that leaves shifts the rest down (its successor misses this pass).

@@ -8,6 +8,8 @@ namespace ih {
 class UpdateManager final : public Component {
     IH_COMPONENT(UpdateManager)
 public:
+    /// Frames per second every scene paces to (the player's cap: 30 or 60).
+    static inline int targetFrameRate = 30;
     UpdateManager() { UseTicks(kTickUpdate | kTickFixed); }
     void Awake() override;
     void Update() override;

@@ -26,6 +26,11 @@ void Localization::SetUpLanguage(GameEnums::Language language) {
     OnLanguageChanged().Invoke();
 }
 
+void Localization::SetChosenLanguage(bool chosen, GameEnums::Language language) {
+    s_chosen = chosen;
+    s_chosenLanguage = language;
+}
+
 void Localization::OnEnable() {
     auto& changed = SceneManager::activeSceneChanged();
     changed.Remove<&Localization::OnActiveSceneChanged>(this);
@@ -37,7 +42,10 @@ void Localization::OnDisable() {
 }
 
 void Localization::OnActiveSceneChanged(const std::string&, Scene*) {
-    SetUpLanguage();
+    if (s_chosen)
+        SetUpLanguage(s_chosenLanguage);
+    else
+        SetUpLanguage();
 }
 
 } // namespace ih

@@ -28,6 +28,11 @@ public:
     static void SetUpLanguage();
     /// Sets the language explicitly and runs the OnLanguageChanged listeners.
     static void SetUpLanguage(GameEnums::Language language);
+    /// The player's own choice (the settings window), kept over every change of scene: while one
+    /// is set, a scene change sets that language instead of the device's. `chosen` false: the
+    /// device's language again.
+    static void SetChosenLanguage(bool chosen, GameEnums::Language language);
+    static bool hasChosenLanguage() { return s_chosen; }
     /// The language a system language name stands for ("Russian" -> RU, anything else -> ENG).
     static GameEnums::Language LanguageOf(const std::string& systemLanguage);
 
@@ -40,6 +45,8 @@ private:
     void OnActiveSceneChanged(const std::string& previous, Scene* scene);
 
     static inline GameEnums::Language s_currentLanguage = GameEnums::Language::RU;
+    static inline GameEnums::Language s_chosenLanguage = GameEnums::Language::RU;
+    static inline bool s_chosen = false;
 };
 
 } // namespace ih

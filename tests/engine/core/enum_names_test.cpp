@@ -52,7 +52,7 @@ TEST(EnumNames, EachListGivesTheAuthoredSpellings) {
     ExpectRoundTrip<ButtonSoundMode>({"OneShot", "ToggleLoop"});
     ExpectRoundTrip<InputLineType>({"SingleLine", "MultiLine"});
     ExpectRoundTrip<CanvasRenderMode>({"ScreenSpace", "WorldSpace"});
-    ExpectRoundTrip<CanvasScaleMode>({"ScaleWithScreenSize", "ConstantPixelSize"});
+    ExpectRoundTrip<CanvasScaleMode>({"ScaleWithScreenSize", "ConstantPixelSize", "Expand"});
     ExpectRoundTrip<SliderDirection>({"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"});
     ExpectRoundTrip<TextAnchor>({"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
                                  "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"});

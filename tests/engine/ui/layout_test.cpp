@@ -1,5 +1,7 @@
 #include "UiWorld.h"
 
+#include "engine/input/Screen.h"
+
 #include <cmath>
 
 namespace ih::test {
@@ -21,6 +23,42 @@ TEST(CanvasScale, FollowsWidthHeightOrABlendOfBoth) {
     for (const Case& c : cases)
         EXPECT_NEAR(Canvas::ScaleForScreen(c.w, c.h, Vec2(1280, 720), c.match), c.scale, 1e-4f)
             << c.w << "x" << c.h << " match " << c.match;
+}
+
+// An Expand canvas keeps the whole 1280 x 720 layout inside the safe area of every screen shape:
+// phones wider than 19:10 lose 4% of the width at each short edge (notch, rounded corners), a
+// portrait window gets a centred 16:9 band.
+TEST(CanvasScale, ExpandFitsTheReferenceInsideTheSafeArea) {
+    struct Case {
+        int w, h;
+        ScreenRect safe;
+        float scale;
+    } cases[] = {
+        {1280, 720, {0, 0, 1280, 720}, 1},                  // the reference itself
+        {2048, 1536, {0, 0, 2048, 1536}, 1.6f},             // 4:3 tablet: full width, more height
+        {2400, 1080, {96, 0, 2208, 1080}, 1.5f},            // 20:9 phone
+        {2560, 1080, {102, 0, 2356, 1080}, 1.5f},           // 21:9 phone
+        {1080, 1920, {0, 656.25f, 1080, 607.5f}, 0.84375f}, // portrait: letter-boxed band
+    };
+    for (const Case& c : cases) {
+        ScreenRect r = Screen::SafeAreaFor(c.w, c.h);
+        EXPECT_NEAR(r.x, c.safe.x, 1e-3f) << c.w << "x" << c.h;
+        EXPECT_NEAR(r.y, c.safe.y, 1e-3f) << c.w << "x" << c.h;
+        EXPECT_NEAR(r.width, c.safe.width, 1e-3f) << c.w << "x" << c.h;
+        EXPECT_NEAR(r.height, c.safe.height, 1e-3f) << c.w << "x" << c.h;
+        float s = Canvas::ExpandScale(r.width, r.height, Vec2(1280, 720));
+        EXPECT_NEAR(s, c.scale, 1e-4f) << c.w << "x" << c.h;
+        EXPECT_GE(r.width / s, 1280 - 1e-2f);
+        EXPECT_GE(r.height / s, 720 - 1e-2f);
+    }
+    // Insets the platform knows win over the guess.
+    Screen::SetSafeInsets(10, 20, 30, 40);
+    ScreenRect r = Screen::SafeAreaFor(2400, 1080);
+    Screen::SetSafeInsets(-1, -1, -1, -1);
+    EXPECT_EQ(r.x, 10);
+    EXPECT_EQ(r.y, 30);
+    EXPECT_EQ(r.width, 2370);
+    EXPECT_EQ(r.height, 1010);
 }
 
 // One rectangle per anchoring style, checked on the reference screen and on a wider window with

@@ -94,10 +94,14 @@ void BM_Render1000PrimitivesInTheShowroom(benchmark::State& state) {
     state.counters["draw_calls"] = meanCalls;
     state.counters["max_draw_calls"] = maxCalls;
     state.counters["median_frame_ms"] = median;
-    std::printf("render: %d primitives at %dx%d, %zu frames: %.1f draw calls per frame (max %d), median "
-                "frame %.2f ms\n",
+    const RenderStats& last = render->lastStats();
+    state.counters["triangles"] = double(last.triangles);
+    state.counters["uploaded_bytes"] = double(last.uploadedBytes);
+    std::printf("render: %d primitives at %dx%d, %zu frames: %.1f draw calls per frame (max %d, %d of them "
+                "for shadows), %lld triangles, %lld bytes uploaded, median frame %.2f ms\n",
                 int(MeshRenderer::enabledRenderers().size()), Screen::width(), Screen::height(),
-                frameMs.size(), meanCalls, maxCalls, median);
+                frameMs.size(), meanCalls, maxCalls, last.shadowDrawCalls, (long long)last.triangles,
+                (long long)last.uploadedBytes, median);
     EngineLoop::Shutdown();
     platform->Close();
 }

@@ -19,6 +19,11 @@ bool GlMeshBatcher::Init(std::string& error) {
     m_uAmbient = m_program.Uniform("uAmbient");
     m_uFogColor = m_program.Uniform("uFogColor");
     m_uFog = m_program.Uniform("uFog");
+    m_uGroundAmbient = m_program.Uniform("uGroundAmbient");
+    m_uShadowMatrix = m_program.Uniform("uShadowMatrix");
+    m_uShadowOffset = m_program.Uniform("uShadowOffset");
+    m_uShadowMap = m_program.Uniform("uShadowMap");
+    m_uShadow = m_program.Uniform("uShadow");
     for (size_t k = 0; k < kKinds; ++k) {
         const MeshData& data = PrimitiveMesh::Get(PrimitiveType(k));
         GpuMesh& g = m_meshes[k];
@@ -56,6 +61,7 @@ bool GlMeshBatcher::Init(std::string& error) {
         glBindVertexArray(0);
         m_opaque[k].reserve(256);
         m_blended[k].reserve(16);
+        m_casters[k].reserve(256);
     }
     return true;
 }
@@ -72,7 +78,7 @@ void GlMeshBatcher::Release(bool alive) {
     m_program.Release(alive);
 }
 
-void GlMeshBatcher::DrawList(GpuMesh& g, const std::vector<Instance>& list, RenderStats& stats) {
+void GlMeshBatcher::DrawList(GpuMesh& g, const std::vector<Instance>& list, RenderStats& stats, bool shadow) {
     if (list.empty()) return;
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer);
@@ -81,7 +87,33 @@ void GlMeshBatcher::DrawList(GpuMesh& g, const std::vector<Instance>& list, Rend
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(list.size() * sizeof(Instance)), list.data());
     glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_SHORT, nullptr, GLsizei(list.size()));
     stats.drawCalls++;
-    stats.meshInstances += int(list.size());
+    (shadow ? stats.shadowDrawCalls : stats.meshInstances) += shadow ? 1 : int(list.size());
+    stats.triangles += int64_t(g.indexCount / 3) * int64_t(list.size());
+    stats.uploadedBytes += int64_t(list.size() * sizeof(Instance));
+}
+
+void GlMeshBatcher::DrawShadowCasters(const RenderView& view, const GlProgram& depthProgram, int uViewProjection,
+                                      RenderStats& stats) {
+    for (auto& list : m_casters)
+        list.clear();
+    for (MeshRenderer* r : MeshRenderer::enabledRenderers()) {
+        if (!r->castShadows || r->color.w < 0.999f) continue;
+        GameObject* go = r->gameObject();
+        if (!view.cullingMask.Contains(go->layer())) continue;
+        size_t k = size_t(r->mesh) < kKinds ? size_t(r->mesh) : 0;
+        const Mat4& m = go->transform()->localToWorldMatrix();
+        float scale = std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+        if (!view.shadow.SphereInside(Vec3(m[3]), m_meshes[k].boundingRadius * scale)) continue;
+        Instance& inst = m_casters[k].emplace_back();
+        std::memcpy(inst.model, &m[0][0], sizeof(inst.model));
+        std::memset(inst.color, 0, sizeof(inst.color));
+        std::memset(inst.params, 0, sizeof(inst.params));
+    }
+    depthProgram.Use();
+    glUniformMatrix4fv(uViewProjection, 1, GL_FALSE, &view.shadow.viewProjection[0][0]);
+    for (size_t k = 0; k < kKinds; ++k)
+        DrawList(m_meshes[k], m_casters[k], stats, true);
+    glBindVertexArray(0);
 }
 
 void GlMeshBatcher::Draw(const RenderView& view, RenderStats& stats) {
@@ -112,6 +144,16 @@ void GlMeshBatcher::Draw(const RenderView& view, RenderStats& stats) {
     glUniform3fv(m_uAmbient, 1, &env.ambientLight[0]);
     glUniform3fv(m_uFogColor, 1, &env.fogColor[0]);
     glUniform3f(m_uFog, env.fogStartDistance, env.fogEndDistance, env.fog ? 1.f : 0.f);
+    glUniform3fv(m_uGroundAmbient, 1, &env.groundAmbientLight[0]);
+    glUniformMatrix4fv(m_uShadowMatrix, 1, GL_FALSE, &view.shadowMatrix[0][0]);
+    glUniform1f(m_uShadowOffset, view.shadows ? 1.5f * view.shadow.texel : 0.f);
+    glUniform3f(m_uShadow, view.shadows ? env.shadowStrength : 0.f,
+                view.shadowMapSize > 0 ? 1.f / float(view.shadowMapSize) : 0.f, 0.f);
+    // The map sits on texture unit 1 (unit 0 belongs to the overlay's images).
+    glUniform1i(m_uShadowMap, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, view.shadowTexture);
+    glActiveTexture(GL_TEXTURE0);
 
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);

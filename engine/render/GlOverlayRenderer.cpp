@@ -45,12 +45,12 @@ void GlOverlayRenderer::Release(bool alive) {
     m_program.Release(alive);
 }
 
-void GlOverlayRenderer::UploadTextures() {
+void GlOverlayRenderer::UploadTextures(RenderStats& stats) {
     for (uint32_t name : UiTextures::graveyard())
         glDeleteTextures(1, &name);
     UiTextures::graveyard().clear();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    UiTextures::ForEach([](UiTextureId, UiTextures::Entry& e) {
+    UiTextures::ForEach([&stats](UiTextureId, UiTextures::Entry& e) {
         if (!e.dirty) return;
         bool fresh = e.gpuName == 0;
         if (fresh) glGenTextures(1, &e.gpuName);
@@ -62,6 +62,7 @@ void GlOverlayRenderer::UploadTextures() {
         else
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, e.width, e.height, rgba ? GL_RGBA : GL_RED,
                             GL_UNSIGNED_BYTE, e.pixels.data());
+        stats.uploadedBytes += int64_t(e.width) * e.height * (rgba ? 4 : 1);
         GLint filter = e.smooth ? GL_LINEAR : GL_NEAREST;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
@@ -80,11 +81,13 @@ void GlOverlayRenderer::Flush(uint32_t texture, RenderStats& stats) {
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(m_batch.size()));
     stats.drawCalls++;
     stats.overlayQuads += int(m_batch.size());
+    stats.triangles += 2 * int64_t(m_batch.size());
+    stats.uploadedBytes += int64_t(m_batch.size() * sizeof(Instance));
     m_batch.clear();
 }
 
 void GlOverlayRenderer::Draw(const UiDrawList& list, int w, int h, RenderStats& stats) {
-    UploadTextures();
+    UploadTextures(stats);
     if (list.size() == 0) return;
     m_program.Use();
     glUniform2f(m_uScreen, float(w), float(h));

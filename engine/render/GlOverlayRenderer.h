@@ -20,7 +20,7 @@ private:
     struct Instance {
         float rect[4], uv[4], color[4], clip[4], params[4];
     };
-    void UploadTextures();
+    void UploadTextures(RenderStats& stats);
     void Flush(uint32_t texture, RenderStats& stats);
 
     uint32_t m_vao = 0, m_cornerBuffer = 0, m_instanceBuffer = 0, m_white = 0;

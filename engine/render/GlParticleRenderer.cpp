@@ -51,6 +51,8 @@ void GlParticleRenderer::DrawList(const std::vector<Instance>& list, bool additi
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, GLsizei(list.size()));
     stats.drawCalls++;
     stats.particles += int(list.size());
+    stats.triangles += 2 * int64_t(list.size());
+    stats.uploadedBytes += int64_t(list.size() * sizeof(Instance));
 }
 
 void GlParticleRenderer::Draw(const RenderView& view, RenderStats& stats) {

@@ -1,6 +1,8 @@
 #include "engine/render/GlRenderer.h"
 
+#include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Settings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/UiDrawList.h"
@@ -11,10 +13,15 @@
 namespace ih {
 
 bool GlRenderer::Init(std::string& error) {
-    if (!m_meshes.Init(error) || !m_particles.Init(error) || !m_overlay.Init(error)) {
+    if (!m_meshes.Init(error) || !m_particles.Init(error) || !m_overlay.Init(error) || !m_sky.Init(error)) {
         Release(true);
         return false;
     }
+    std::string shadowError;
+    if (!m_shadowMap.Init(Settings::GetInt("render.shadowMapSize", 2048), shadowError))
+        Debug::LogWarning("shadows are off: " + shadowError);
+    m_shadowsOn = Settings::GetBool("render.shadows", true);
+    m_msaa.SetSamples(Settings::GetInt("render.msaa", 4));
     int version = epoxy_gl_version();
     m_robust = epoxy_is_desktop_gl() ? (version >= 45 || epoxy_has_gl_extension("GL_KHR_robustness"))
                                      : (version >= 32 || epoxy_has_gl_extension("GL_KHR_robustness"));
@@ -27,6 +34,9 @@ void GlRenderer::Release(bool alive) {
     m_meshes.Release(alive);
     m_particles.Release(alive);
     m_overlay.Release(alive);
+    m_sky.Release(alive);
+    m_shadowMap.Release(alive);
+    m_msaa.Release(alive);
     m_ready = false;
 }
 
@@ -43,19 +53,34 @@ void GlRenderer::BuildView(const Camera& cam, RenderView& view) const {
     view.forward = t->forward();
     view.cullingMask = cam.cullingMask;
     view.environment = RenderSettings::active();
-    if (const Light* l = Light::main()) {
-        view.lightDirection = l->direction();
-        view.lightColor = Vec3(l->color) * l->intensity;
+    const Light* light = Light::main();
+    if (light) {
+        view.lightDirection = light->direction();
+        view.lightColor = Vec3(light->color) * light->intensity;
     } else {
         view.lightDirection = glm::normalize(Vec3(0.3f, -1.f, 0.4f));
         view.lightColor = Vec3(1);
     }
     view.ExtractPlanes();
+    view.shadows = light && light->shadows && shadows() && view.environment.shadowStrength > 0;
+    view.shadowTexture = m_shadowMap.texture();
+    view.shadowMapSize = m_shadowMap.size();
+    if (view.shadows) {
+        const float reach = std::max(150.f, view.environment.shadowDistance * 2);
+        view.shadow.Fit(view.position, view.forward, view.lightDirection, view.environment.shadowDistance, reach,
+                        m_shadowMap.size(), view.environment.groundHeight);
+        // Clip space -1..1 to texture space 0..1.
+        Mat4 toTexture(0.5f);
+        toTexture[3] = Vec4(0.5f, 0.5f, 0.5f, 1);
+        view.shadowMatrix = toTexture * view.shadow.viewProjection;
+    }
 }
 
 void GlRenderer::RenderFrame(int w, int h, RenderStats& stats) {
     stats = RenderStats{};
     if (!m_ready) return;
+    const GLuint target = m_msaa.Prepare(w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, w, h);
     // The world is left-handed and so is clip space: nothing is mirrored, and the meshes' front
     // faces (clockwise seen from outside) stay clockwise on screen.
@@ -80,16 +105,24 @@ void GlRenderer::RenderFrame(int w, int h, RenderStats& stats) {
             glClear(GL_DEPTH_BUFFER_BIT);
         }
         BuildView(*cam, view);
+        if (view.shadows) {
+            m_shadowMap.Begin();
+            m_meshes.DrawShadowCasters(view, m_shadowMap.program(), m_shadowMap.viewProjectionUniform(), stats);
+            m_shadowMap.End(target, w, h);
+        }
+        if (cam->clearFlags == CameraClear::SolidColor) m_sky.Draw(view, stats);
         m_meshes.Draw(view, stats);
         m_particles.Draw(view, stats);
     }
     m_overlay.Draw(UiDrawList::Overlay(), w, h, stats);
+    m_msaa.Resolve();
 }
 
 bool GlRenderer::ReadPixels(int w, int h, std::vector<uint8_t>& rgba) {
     if (!m_ready || w < 1 || h < 1) return false;
     size_t stride = size_t(w) * 4;
     std::vector<uint8_t> raw(stride * size_t(h));
+    glBindFramebuffer(GL_FRAMEBUFFER, 0); // the resolved frame
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     if (glGetError() != GL_NO_ERROR) return false;

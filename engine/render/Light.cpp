@@ -22,6 +22,7 @@ std::vector<Light*>& Enabled() {
 void Light::VisitFields(FieldVisitor& v) {
     v.Field("color", color);
     v.Field("intensity", intensity);
+    v.Field("shadows", shadows);
     if (v.reading()) intensity = Math::Clamp(intensity, 0, 8);
 }
 

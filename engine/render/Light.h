@@ -12,6 +12,8 @@ public:
     Color color{1, 0.96f, 0.9f, 1};
     /// Multiplies the colour, 0..8.
     float intensity = 1;
+    /// Whether the light casts shadows (the renderer's shadow setting can still turn them off).
+    bool shadows = true;
 
     void VisitFields(FieldVisitor& v) override;
     void OnEnable() override;

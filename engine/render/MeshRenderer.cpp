@@ -20,6 +20,7 @@ void MeshRenderer::VisitFields(FieldVisitor& v) {
     v.Field("mesh", mesh);
     v.Field("color", color);
     v.Field("emission", emission);
+    v.Field("castShadows", castShadows);
     if (v.reading()) {
         if (size_t(mesh) >= size_t(PrimitiveType::Count)) {
             v.Error("mesh", "unknown primitive");

@@ -17,6 +17,8 @@ public:
     Color color{0.8f, 0.8f, 0.8f, 1};
     /// 0..1: how much the colour shines on its own, ignoring light and shade (1 = unlit).
     float emission = 0;
+    /// Whether it casts a shadow from the sun (see-through meshes never do).
+    bool castShadows = true;
 
     void VisitFields(FieldVisitor& v) override;
     void Awake() override;

@@ -20,10 +20,21 @@ std::vector<RenderSettings*>& Enabled() {
 
 void RenderEnvironment::VisitFields(FieldVisitor& v) {
     v.Field("ambientLight", ambientLight);
+    v.Field("groundAmbientLight", groundAmbientLight);
     v.Field("fog", fog);
     v.Field("fogColor", fogColor);
     v.Field("fogStartDistance", fogStartDistance);
     v.Field("fogEndDistance", fogEndDistance);
+    v.Field("sky", sky);
+    v.Field("skyColor", skyColor);
+    v.Field("groundColor", groundColor);
+    v.Field("groundHeight", groundHeight);
+    v.Field("shadowDistance", shadowDistance);
+    v.Field("shadowStrength", shadowStrength);
+    if (v.reading()) {
+        shadowDistance = Math::Clamp(shadowDistance, 5, 500);
+        shadowStrength = Math::Clamp(shadowStrength, 0, 1);
+    }
     if (v.reading() && fogEndDistance <= fogStartDistance) {
         v.Error("fogEndDistance", "must be greater than fogStartDistance");
         fogEndDistance = fogStartDistance + 1;

@@ -9,8 +9,39 @@
 
 namespace ih {
 
+namespace {
+nlohmann::json StatsJson(const RenderStats& s) {
+    return {{"draw_calls", s.drawCalls},
+            {"shadow_draw_calls", s.shadowDrawCalls},
+            {"triangles", s.triangles},
+            {"uploaded_bytes", s.uploadedBytes},
+            {"mesh_instances", s.meshInstances},
+            {"particles", s.particles}};
+}
+} // namespace
+
+void RenderSystem::SetRenderer(GlRenderer* r) {
+    m_renderer = r;
+    if (!r) {
+        RunReport::RemoveSection("render");
+        return;
+    }
+    RunReport::SetSection("render", [this] {
+        nlohmann::json j = StatsJson(m_stats);
+        j["busiest"] = StatsJson(m_busiest);
+        j["busiest"]["frame"] = m_busiestFrame;
+        return j;
+    });
+}
+
 void RenderSystem::Render() {
-    if (drawing()) m_renderer->RenderFrame(Screen::width(), Screen::height(), m_stats);
+    if (drawing()) {
+        m_renderer->RenderFrame(Screen::width(), Screen::height(), m_stats);
+        if (m_stats.drawCalls > m_busiest.drawCalls) {
+            m_busiest = m_stats;
+            m_busiestFrame = Time::frameCount();
+        }
+    }
     WriteCaptures();
 }
 

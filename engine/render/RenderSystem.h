@@ -18,13 +18,19 @@ public:
     void Render() override;
 
     /// The renderer to draw with (null: draw nothing). Not owned.
-    void SetRenderer(GlRenderer* r) { m_renderer = r; }
+    /// While one is set, the run report gains "render": the last frame's draw_calls,
+    /// shadow_draw_calls, triangles, uploaded_bytes, mesh_instances and particles, and the same
+    /// under "busiest" for the frame with the most draw calls.
+    void SetRenderer(GlRenderer* r);
     GlRenderer* renderer() const { return m_renderer; }
     /// While suspended (the app is in the background, with nowhere to draw) frames are not drawn.
     void SetSuspended(bool on) { m_suspended = on; }
     bool suspended() const { return m_suspended; }
     /// Figures of the last drawn frame.
     const RenderStats& lastStats() const { return m_stats; }
+    /// Figures of the frame with the most draw calls so far, and its frame number.
+    const RenderStats& busiestStats() const { return m_busiest; }
+    int64_t busiestFrame() const { return m_busiestFrame; }
     /// Captures that were due and could not be written (or were asked of a headless run).
     int captureFailures() const { return m_captureFailures; }
     int capturesWritten() const { return m_capturesWritten; }
@@ -40,7 +46,8 @@ private:
     void WriteCaptures();
 
     GlRenderer* m_renderer = nullptr;
-    RenderStats m_stats;
+    RenderStats m_stats, m_busiest;
+    int64_t m_busiestFrame = -1;
     std::vector<bool> m_done;
     std::vector<uint8_t> m_pixels;
     int m_captureFailures = 0, m_capturesWritten = 0;

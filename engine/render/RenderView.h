@@ -2,8 +2,10 @@
 #include "engine/core/Layers.h"
 #include "engine/math/MathUtil.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/ShadowFrustum.h"
 
 #include <array>
+#include <cstdint>
 
 namespace ih {
 
@@ -16,6 +18,13 @@ struct RenderView {
     /// Direction the light travels and its colour times intensity.
     Vec3 lightDirection{0, -1, 0};
     Vec3 lightColor{1};
+    /// Whether the sun's shadow map is drawn and read this pass, the box it covers, world to
+    /// shadow-map texture space (x, y, depth in 0..1) and the map's GL texture.
+    bool shadows = false;
+    ShadowFrustum shadow;
+    Mat4 shadowMatrix{1};
+    uint32_t shadowTexture = 0;
+    int shadowMapSize = 0;
     /// Frustum planes (xyz normal pointing inwards, w offset): a point p is inside when
     /// dot(xyz, p) + w >= 0 for all six.
     std::array<Vec4, 6> planes{};
@@ -28,7 +37,13 @@ struct RenderView {
 
 /// Counts of the last rendered frame.
 struct RenderStats {
+    /// Every draw call of the frame, the shadow pass's included.
     int drawCalls = 0;
+    int shadowDrawCalls = 0;
+    /// Triangles submitted, shadow pass included.
+    int64_t triangles = 0;
+    /// Bytes sent to the GPU this frame (instance data, textures).
+    int64_t uploadedBytes = 0;
     int meshInstances = 0;
     int particles = 0;
     int overlayQuads = 0;

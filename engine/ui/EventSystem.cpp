@@ -21,7 +21,12 @@ struct EventSystem::State {
 };
 
 EventSystem::State& EventSystem::state() {
-    static State s;
+    // Room for every pointer a screen reports, so a third finger in play does not grow the list.
+    static State s = [] {
+        State fresh;
+        fresh.pointers.reserve(kMaxPointers);
+        return fresh;
+    }();
     return s;
 }
 

@@ -290,7 +290,7 @@ Routine ChaseAutoplay::KeepGoing() {
         m_watch.Sample(body ? body->position().z : 0.f, now, driving);
         longestStuckSeconds = std::max(longestStuckSeconds, m_watch.stuckFor());
         if (!driving) continue;
-        if (m_watch.stuckFor() >= kGiveUpSeconds) {
+        if (mayGiveUp && m_watch.stuckFor() >= kGiveUpSeconds) {
             giveUps++;
             Press(GeneralGameUIHolder::Instance()->otherUI.returnToMenuButton, kBackFinger);
             co_await WaitForSecondsRealtime{kStuckSeconds}; // the session ends meanwhile

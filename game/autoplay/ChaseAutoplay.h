@@ -54,6 +54,9 @@ public:
     static inline int32_t boostTaps = 0;
     static inline int32_t giveUps = 0;
     static inline int32_t slowDowns = 0;
+    /// Whether the bot leaves a chase it cannot free its truck from (off for runs that must stay
+    /// in one chase, such as the allocation checks).
+    static inline bool mayGiveUp = true;
     /// The longest time (real seconds) the truck went without moving on while it was meant to.
     static inline float longestStuckSeconds = 0;
 

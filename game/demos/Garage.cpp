@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/RunReport.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/render/Camera.h"
 #include "game/data/Data.h"
 #include "game/data/DataReturnersHolder.h"
 #include "game/pools/ObjectPoolersHolder.h"
@@ -49,6 +50,8 @@ void Garage::VisitFields(FieldVisitor& v) {
     v.Field("standingSpacing", standingSpacing);
     v.Field("driveInput", driveInput);
     v.Field("driveInWindow", driveInWindow);
+    v.Field("cameraOffset", cameraOffset);
+    v.Field("cameraLookAhead", cameraLookAhead);
 }
 
 float Garage::TiltLimitDegrees() {
@@ -141,6 +144,24 @@ void Garage::CustomUpdate() {
         truck->Moving(driveInput);
         s_figures[i].speedKmh = truck->CurrentSpeed();
     }
+    if (!Application::isHeadless()) FollowWithCamera();
+}
+
+void Garage::FollowWithCamera() {
+    Camera* cam = Camera::main();
+    if (!cam) return;
+    Vec3 sum(0);
+    int n = 0;
+    for (const Handle<Truck>& h : m_trucks)
+        if (const Truck* truck = h.Get()) {
+            sum += truck->transform()->position();
+            n++;
+        }
+    if (n == 0) return;
+    const Vec3 middle = sum / float(n);
+    const Vec3 eye = middle + cameraOffset;
+    cam->transform()->SetPosition(eye);
+    cam->transform()->SetRotation(Math::LookRotation(middle + cameraLookAhead - eye));
 }
 
 void Garage::CustomFixedUpdate() {

@@ -16,7 +16,8 @@ class TruckData;
 
 /// The truck test yard: every body model with every fire point type, set up from the pools with
 /// the guns of `truckData`. Headless (or with `driveInWindow`) they are launched on parallel lanes
-/// and driven straight at full drive; in a window they stand in rows to be looked at. Adds
+/// and driven straight at full drive, and in a window the main camera follows the pack; without
+/// `driveInWindow` a window shows them standing in rows. Adds
 /// "garage" to the run report: per model and fire point type whether roll and pitch stayed within
 /// the truck's clamp, and the signed speed at the end.
 class Garage final : public MonoCached {
@@ -34,6 +35,10 @@ public:
     float driveInput = 1;
     /// Drive in a window too instead of standing.
     bool driveInWindow = false;
+    /// Where the following camera sits and looks, relative to the middle of the driving pack
+    /// (metres, world axes).
+    Vec3 cameraOffset{0, 45, -75};
+    Vec3 cameraLookAhead{0, 0, 30};
 
     /// One combination's figures, kept for the report after the scene is gone.
     struct Figures {
@@ -55,6 +60,7 @@ public:
 private:
     void WakePools(size_t trucks);
     bool Driving() const;
+    void FollowWithCamera();
 
     std::vector<Handle<Truck>> m_trucks;
     static inline std::vector<Figures> s_figures;

@@ -4,7 +4,24 @@
 
 namespace ih {
 
+using Admob = GoogleDataHolder::AdmobData;
 using Boards = GoogleDataHolder::PlayServicesData::LeaderBoards;
+
+std::string Admob::AppID() {
+    return Settings::GetString("ads.AppID");
+}
+std::string Admob::InterstitialAdUnitID() {
+    return Settings::GetString("ads.InterstitialAdUnitID");
+}
+std::string Admob::RewardBasedVideoAdUnitID() {
+    return Settings::GetString("ads.RewardBasedVideoAdUnitID");
+}
+std::string Admob::TEST_InterstitialAdUnitID() {
+    return Settings::GetString("ads.TEST_InterstitialAdUnitID");
+}
+std::string Admob::TEST_RewardBasedVideoAdUnitID() {
+    return Settings::GetString("ads.TEST_RewardBasedVideoAdUnitID");
+}
 
 std::string Boards::MaxTraveledDistanceInOneSession_ID() {
     return Settings::GetString("leaderboards.MaxTraveledDistanceInOneSession_ID");

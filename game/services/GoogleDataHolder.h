@@ -3,9 +3,19 @@
 
 namespace ih {
 
-/// Identifiers of the online services. They come from the services' console, so they are settings
-/// ("leaderboards.<name>" in config/settings.json), never values in code; an unset one reads "".
+/// Identifiers of the online services. They come from the services' consoles and the advertising
+/// account, so they are settings, never values in code; an unset one reads "".
 struct GoogleDataHolder {
+    /// "ads.<name>" in config/settings.json.
+    struct AdmobData {
+        static std::string AppID();
+        static std::string InterstitialAdUnitID();
+        static std::string RewardBasedVideoAdUnitID();
+        /// The advertising network's published sample units, used by test builds.
+        static std::string TEST_InterstitialAdUnitID();
+        static std::string TEST_RewardBasedVideoAdUnitID();
+    };
+    /// "leaderboards.<name>" in config/settings.json.
     struct PlayServicesData {
         struct LeaderBoards {
             static std::string MaxTraveledDistanceInOneSession_ID();

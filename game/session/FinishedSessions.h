@@ -2,19 +2,23 @@
 #include "engine/core/RunReport.h"
 
 #include <cstdint>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <string>
 #include <vector>
 
 namespace ih {
 
 /// One ended chase session as the player was paid for it: distance (metres along the road), time
-/// (seconds), defeated enemies, and the coins (tasks and lap) and experience it earned.
+/// (seconds), defeated enemies, the coins (tasks and lap) and experience it earned, and the road
+/// events it met by kind.
 struct FinishedSession {
     std::int32_t traveledDistance = 0;
     std::int32_t traveledTime = 0;
     std::int32_t defeatedEnemies = 0;
     std::int32_t coins = 0;
     std::int32_t experience = 0;
+    std::map<std::string, std::int64_t> events;
 };
 
 /// Every session ended in this process, oldest first (the run's "sessions" report). Main thread.
@@ -29,7 +33,8 @@ public:
                                {"traveledTime", f.traveledTime},
                                {"defeatedEnemies", f.defeatedEnemies},
                                {"coins", f.coins},
-                               {"experience", f.experience}});
+                               {"experience", f.experience},
+                               {"events", f.events}});
             return out;
         });
     }

@@ -266,7 +266,8 @@ void PlayerSessionHandler::SaveCurrentSessionData() {
         {session.traveledDistance, session.traveledTime, session.defeatedEnemies,
          (taskToSession ? taskToSession->totalReward : 0) +
              PlayerStaticDataHandler::RewardCoinsForSession(session.defeatedEnemies, session.traveledDistance),
-         PlayerStaticDataHandler::RewardExperienceForSession(session.defeatedEnemies, session.traveledDistance)});
+         PlayerStaticDataHandler::RewardExperienceForSession(session.defeatedEnemies, session.traveledDistance),
+         RunStatistics::chase.events.ByKind()});
     ShowDoneTasks();
 }
 

@@ -5,7 +5,6 @@
 #include "engine/serial/NrbfReader.h"
 #include "engine/serial/NrbfWriter.h"
 #include "game/services/GoogleDataHolder.h"
-#include "game/services/GooglePlayServicesHandler.h"
 #include "game/session/PlayerStaticRunTimeData.h"
 #include "game/session/SaveFile.h"
 #include "game/session/SaveNotices.h"
@@ -18,6 +17,8 @@ namespace ih {
 namespace {
 
 using Boards = GoogleDataHolder::PlayServicesData::LeaderBoards;
+
+PlayerStaticDataHandler::NewRecordSink g_newRecordSink = nullptr;
 
 // Sums of many sessions (or a tampered file) must not wrap into negative totals.
 std::int32_t Saturate(std::int64_t v) {
@@ -114,7 +115,7 @@ bool Saved(bool ok, const PlayerSerializableData& d) {
 // Strictly beaten records go to their board with the session's own value.
 std::int32_t Record(std::int32_t session, std::int32_t stored, std::string (*board)()) {
     if (session <= stored) return stored;
-    GooglePlayServicesHandler::Instance()->SaveProgressToLeaderboard(session, board());
+    if (g_newRecordSink) g_newRecordSink(session, board());
     return session;
 }
 
@@ -147,6 +148,10 @@ std::int32_t Reward(bool coins, std::int32_t enemies, std::int32_t distance) {
 }
 
 } // namespace
+
+void PlayerStaticDataHandler::SetNewRecordSink(NewRecordSink sink) {
+    g_newRecordSink = sink;
+}
 
 std::string PlayerStaticDataHandler::PlayerDataPath() {
     return Application::persistentDataPath() + "/player.data";

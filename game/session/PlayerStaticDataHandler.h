@@ -40,6 +40,11 @@ public:
     static std::int32_t RewardExperienceForSession(std::int32_t defeatedEnemies,
                                                    std::int32_t traveledDistance);
 
+    /// Receives each record a save finds beaten: the session's value and the board's ID. The
+    /// leaderboard handler plugs itself in; with none, records are only saved.
+    using NewRecordSink = void (*)(std::int32_t value, const std::string& leaderboardID);
+    static void SetNewRecordSink(NewRecordSink sink);
+
     /// Full paths of the three files.
     static std::string PlayerDataPath();
     static std::string AdConsentPath();

@@ -3,10 +3,14 @@
 #include "engine/core/Debug.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "game/vehicle/Player.h"
+#include "game/weapons/ImpactPulse.h"
+
+#include <cmath>
 
 namespace ih {
 
@@ -18,6 +22,7 @@ void PlayerHandler::VisitFields(FieldVisitor& v) {
     v.Field("seekPoint", seekPoint);
     v.Field("targetPoint", targetPoint);
     v.Field("playerStartingForce", playerStartingForce);
+    v.Field("shakeAmplitude", shakeAmplitude);
 }
 
 Vec3 PlayerHandler::CameraTarget(const Vec3& p, bool staticMode) {
@@ -72,7 +77,16 @@ void PlayerHandler::CreateCamera() {
     newCamPos = Vec3(0);
 }
 
+Vec3 PlayerHandler::ShakeOffset(float time) const {
+    const float k = ImpactPulse::Strength(time) * shakeAmplitude;
+    if (k <= 0) return Vec3(0);
+    // Fixed incommensurate frequencies: a jitter that needs no random numbers (the chase's
+    // random sequence stays the same with or without hits).
+    return Vec3(std::sin(time * 71.f), std::sin(time * 53.f + 1.3f), std::sin(time * 61.f + 2.1f) * 0.5f) * k;
+}
+
 void PlayerHandler::StartUpdateCamera() {
+    ImpactPulse::Reset();
     StartCoroutine(UpdateCamera());
 }
 
@@ -84,10 +98,13 @@ Routine PlayerHandler::UpdateCamera() {
             co_await WaitForFixedUpdate{};
             continue;
         }
-        // Computed from the poses after one tick, applied after the next.
-        const Vec3 pending = NextCameraPosition(cam->transform()->position(), truck->transform()->position());
+        // Computed from the poses after one tick, applied after the next. The shake rides on top
+        // and is taken off again first, so it never drags the follow off its path.
+        const Vec3 pending =
+            NextCameraPosition(cam->transform()->position() - m_shake, truck->transform()->position());
         co_await WaitForFixedUpdate{};
-        if (GameObject* still = camera_transform.Get()) still->transform()->SetPosition(pending);
+        m_shake = ShakeOffset(Time::time());
+        if (GameObject* still = camera_transform.Get()) still->transform()->SetPosition(pending + m_shake);
     }
 }
 

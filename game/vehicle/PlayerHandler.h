@@ -36,6 +36,8 @@ public:
     TemplateRef targetPoint;
     /// The truck's speed at spawn along its forward axis, m/s (authored).
     float playerStartingForce = 10;
+    /// Metres the chase camera jitters by at a full jolt of the player's truck (hit or ram), >= 0.
+    float shakeAmplitude = 0.8f;
 
     /// Camera mode: false follows, true watches from a fixed sideways position. Process-wide.
     static inline bool staticCamera = false;
@@ -70,6 +72,9 @@ public:
 
 private:
     Routine UpdateCamera();
+    /// The camera's jitter at `time` (game seconds) from the player's current jolt.
+    Vec3 ShakeOffset(float time) const;
+    Vec3 m_shake{0};
     static Transform* SceneRoot();
 };
 

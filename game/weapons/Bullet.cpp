@@ -7,9 +7,14 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "game/data/BattleUnitData.h"
+#include "game/data/Data.h"
 #include "game/framework/RunStatistics.h"
+#include "game/pools/ObjectPoolersHolder.h"
+#include "game/weapons/CachedParticles.h"
 #include "game/weapons/EntityCondition.h"
 #include "game/weapons/ImpactSounds.h"
+
+#include <cmath>
 
 namespace ih {
 
@@ -17,6 +22,7 @@ IH_REGISTER_COMPONENT(Bullet);
 
 void Bullet::VisitFields(FieldVisitor& v) {
     v.Field("battleUnitDataToCopy", battleUnitDataToCopy);
+    v.Field("hitSparkName", hitSparkName);
 }
 
 void Bullet::SetBattleUnitData(std::shared_ptr<BattleUnitData> data) {
@@ -65,7 +71,23 @@ void Bullet::SearchTargets() {
         m_hit.collider ? m_hit.collider->gameObject()->GetComponentInParent<EntityCondition>() : nullptr;
     ImpactSounds::Play(m_hit.point, condition != nullptr);
     SetDamage(condition);
+    HitSpark();
     Deactivate();
+}
+
+void Bullet::HitSpark() {
+    if (hitSparkName.empty()) return;
+    // The pools are woken after the guns' bullets are made; ask once, at the first hit.
+    if (!m_askedForPool) {
+        if (ObjectPoolersHolder* holder = Data::objectPoolersHolder()) m_effectPooler = holder->EffectPooler;
+        m_askedForPool = m_effectPooler != nullptr;
+    }
+    if (!m_effectPooler) return;
+    // The sparks fly back out of the surface, towards where the bullet came from.
+    const Vec3 out = glm::dot(m_hit.normal, m_hit.normal) > 0.5f ? m_hit.normal : -_forwardDirection;
+    if (GameObject* spark = m_effectPooler->Spawn(hitSparkName, m_hit.point,
+                                                      Math::LookRotation(out, std::abs(out.y) > 0.9f ? Vec3(0, 0, 1) : Vec3(0, 1, 0))))
+        if (auto* particles = spark->GetComponent<CachedParticles>()) particles->PlayParticles();
 }
 
 void Bullet::SetDamage(EntityCondition* targetToHit) {

@@ -5,11 +5,14 @@
 #include "game/weapons/BattleUnit.h"
 
 #include <memory>
+#include <string>
 
 namespace ih {
 
 /// A pooled bullet: flies straight along its forward and damages the first thing its short
 /// forward ray meets; switches itself off after 2 s of real time.
+class ObjectPoolerBase;
+
 class Bullet final : public MonoCached, public BattleUnit {
     IH_COMPONENT(Bullet)
 public:
@@ -20,6 +23,8 @@ public:
 
     /// Authored data of the kind; copied on creation.
     std::shared_ptr<BattleUnitData> battleUnitDataToCopy;
+    /// Effect pool tag of the sparks shown where the bullet lands ("" = none).
+    std::string hitSparkName = "HitSpark";
     /// Metres, speed × 0.02, fixed on creation.
     float rayDistance = 0;
     Vec3 _forwardDirection{0, 0, 1};
@@ -42,6 +47,10 @@ private:
     Routine LifeRoutine();
 
     std::shared_ptr<BattleUnitData> m_data;
+    // Sparks where the bullet lands come from the effect pool, like every other effect.
+    std::shared_ptr<ObjectPoolerBase> m_effectPooler;
+    bool m_askedForPool = false;
+    void HitSpark();
     RaycastHit m_hit;
     Transform* _transform = nullptr;
     GameObject* _gameObject = nullptr;

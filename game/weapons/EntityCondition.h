@@ -22,7 +22,7 @@ public:
     /// Below this the entity is dead; exactly this is still alive.
     static constexpr float kDeathThreshold = 10.f;
     /// Listeners each event has room for from creation on.
-    static constexpr size_t kListenerRoom = 8;
+    static constexpr size_t kListenerRoom = 12;
 
     /// Explosion effects on death, authored 1..10.
     int explosionCount = 1;

@@ -10,7 +10,9 @@
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/GlRenderer.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/UiDrawList.h"
 
 #include <SDL2/SDL.h>
@@ -62,6 +64,10 @@ protected:
         sun->AddComponent<Light>();
     }
     void TearDown() override {
+        if (s_platform) {
+            renderer()->SetMultisampling(4);
+            renderer()->SetShadows(true);
+        }
         UiDrawList::Overlay().Clear();
         EngineLoop::Shutdown();
         Input::Reset();
@@ -77,6 +83,7 @@ protected:
         r->emission = 1; // exact colours on screen
         return r;
     }
+    static GlRenderer* renderer() { return s_platform->renderSystem().renderer(); }
     // Renders one frame and keeps its pixels.
     void Frame() {
         EngineLoop::RunFrame(1.0 / 30.0);
@@ -157,12 +164,18 @@ TEST_F(GlTest, HundredsOfPrimitivesCostOneDrawCallPerKind) {
     Prim(PrimitiveType::Box, Vec3(0, 0, 30), Color(1, 0, 0, 0.5f)); // see-through: its own draw
     Frame();
     const RenderStats& s = s_platform->renderSystem().lastStats();
-    EXPECT_EQ(s.drawCalls, 4);
+    // One per kind for the camera, one per opaque kind for the sun's shadow map.
+    EXPECT_EQ(s.drawCalls, 7);
+    EXPECT_EQ(s.shadowDrawCalls, 3);
     EXPECT_EQ(s.meshInstances, 301);
-    // Culled: far behind the camera.
-    Prim(PrimitiveType::Cone, Vec3(0, 0, -50), Color(1));
+    // Boxes (12 triangles), spheres and capsules, each drawn for the camera and for the map,
+    // with 48 floats of instance data each.
+    EXPECT_GT(s.triangles, 2 * 300 * 12);
+    EXPECT_EQ(s.uploadedBytes, int64_t(301 + 300) * 24 * 4);
+    // Culled: far behind the camera and outside the shadow map's box.
+    Prim(PrimitiveType::Cone, Vec3(0, 0, -200), Color(1));
     Frame();
-    EXPECT_EQ(s_platform->renderSystem().lastStats().drawCalls, 4);
+    EXPECT_EQ(s_platform->renderSystem().lastStats().drawCalls, 7);
 }
 
 TEST_F(GlTest, OverlayQuadsDrawOverTheSceneWithCornersClipsAndTextures) {
@@ -262,6 +275,78 @@ TEST_F(GlTest, NothingIsDrawnWhileTheAppIsInTheBackground) {
     EXPECT_FALSE(ApplicationEvents::isPaused());
     EXPECT_FALSE(s_platform->renderSystem().suspended());
     EXPECT_TRUE(Near(PixelAt(Vec3(0, 0, 10)), kRed));
+}
+
+// A lit floor seen from straight above, a post on it and the sun low in the east: the post's
+// shadow lies to its west, on the side away from the sun, and nowhere else.
+TEST_F(GlTest, TheSunsShadowFallsOnTheSideAwayFromIt) {
+    cam->transform()->SetPosition(Vec3(0, 15, 0));
+    cam->transform()->SetEulerAngles(Vec3(90, 0, 0));
+    GameObject::Find("sun")->transform()->SetEulerAngles(Vec3(45, -90, 0)); // travels west and down
+    Prim(PrimitiveType::Box, Vec3(0, -0.1f, 0), Color(1, 1, 1, 1), Vec3(20, 0.2f, 20))->emission = 0;
+    Prim(PrimitiveType::Box, Vec3(0, 1, 0), Color(0.2f, 0.2f, 0.9f, 1), Vec3(1, 2, 1))->emission = 0;
+    Frame();
+    const Vec3 west = PixelAt(Vec3(-1.5f, 0, 0)), east = PixelAt(Vec3(1.5f, 0, 0)),
+               north = PixelAt(Vec3(0, 0, 1.5f)), farWest = PixelAt(Vec3(-4, 0, 0));
+    EXPECT_GT(east.x, west.x + 0.25f) << "east " << east.x << " west " << west.x;
+    EXPECT_TRUE(Near(east, north)) << "north " << north.x;
+    EXPECT_TRUE(Near(east, farWest)) << "beyond the shadow's reach " << farWest.x;
+    EXPECT_GT(west.x, 0.1f); // ambient light still reaches the shade
+    EXPECT_GT(s_platform->renderSystem().lastStats().shadowDrawCalls, 0);
+
+    renderer()->SetShadows(false);
+    Frame();
+    EXPECT_TRUE(Near(PixelAt(Vec3(-1.5f, 0, 0)), east));
+    EXPECT_EQ(s_platform->renderSystem().lastStats().shadowDrawCalls, 0);
+}
+
+// The edge of a tilted square: with multisampling the pixels it crosses blend its colour with
+// the background; without, every pixel is one or the other.
+TEST_F(GlTest, MultisamplingBlendsEdgePixelsAndOffLeavesNone) {
+    GameObject* square = Prim(PrimitiveType::Box, Vec3(0, 0, 10), Color(1, 0, 0, 1), Vec3(4))->gameObject();
+    square->transform()->SetEulerAngles(Vec3(0, 0, 17));
+    auto blended = [&] {
+        int n = 0;
+        for (size_t i = 0; i < m_pixels.size(); i += 4)
+            if (m_pixels[i] > 20 && m_pixels[i] < 235) n++;
+        return n;
+    };
+    renderer()->SetMultisampling(0);
+    Frame();
+    EXPECT_EQ(renderer()->multisampling(), 0);
+    EXPECT_EQ(blended(), 0);
+    EXPECT_TRUE(Near(PixelAt(Vec3(0, 0, 10)), kRed));
+
+    renderer()->SetMultisampling(4);
+    Frame();
+    if (renderer()->multisampling() < 2) GTEST_SKIP() << "the driver offers no multisampling";
+    EXPECT_GT(blended(), 100);
+    EXPECT_TRUE(Near(PixelAt(Vec3(0, 0, 10)), kRed));
+}
+
+// A level view under an authored sky: the ground just below the eye in its own colour, the far
+// ground and the horizon in the fog's, and the sky colour overhead.
+TEST_F(GlTest, TheSkyFadesFromTheGroundThroughTheFogColourToTheSkyColour) {
+    auto* settings = GameObject::Create("env")->AddComponent<RenderSettings>();
+    RenderEnvironment& env = settings->environment;
+    env.sky = true;
+    env.fog = true;
+    env.fogStartDistance = 20;
+    env.fogEndDistance = 200;
+    env.fogColor = Color(0.9f, 0.9f, 0.9f, 1);
+    env.skyColor = Color(0, 0, 1, 1);
+    env.groundColor = Color(0, 0.5f, 0, 1);
+    env.groundHeight = 0;
+    cam->fieldOfView = 90;
+    cam->transform()->SetPosition(Vec3(0, 2, 0));
+    Frame();
+    const float w = float(Screen::width()), h = float(Screen::height());
+    EXPECT_TRUE(Near(Pixel(w / 2, 2), Vec3(0, 0.5f, 0), 0.05f)) << "below the eye";
+    EXPECT_TRUE(Near(Pixel(w / 2, h / 2 - 2), Vec3(0.9f), 0.05f)) << "the far ground";
+    EXPECT_TRUE(Near(Pixel(w / 2, h / 2 + 2), Vec3(0.9f), 0.08f)) << "the horizon";
+    const Vec3 top = Pixel(w / 2, h - 2);
+    EXPECT_GT(top.z, top.x + 0.3f) << "overhead";
+    EXPECT_EQ(s_platform->renderSystem().lastStats().drawCalls, 1);
 }
 
 TEST_F(GlTest, CapturesWriteThePngOfTheirFrame) {

@@ -17,6 +17,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/platform/HeadlessPlatform.h"
+#include "game/autoplay/ChaseAutoplay.h"
 #include "game/framework/RunStatistics.h"
 #include "game/enemies/EnemyHandler.h"
 #include "game/session/ChaseGameStateHandler.h"
@@ -70,6 +71,8 @@ protected:
         Debug::SetEchoToStderr(false);
         Random::InitState(GetParam());
         RunOptions::Get().autoplay = true;
+        // Leaving a chase the bot is stuck in would load the menu: that is not steady play.
+        ChaseAutoplay::mayGiveUp = false;
         std::string error;
         ASSERT_TRUE(platform.Open(error)) << error;
     }
@@ -77,6 +80,7 @@ protected:
         EngineLoop::Shutdown();
         platform.Close();
         RunOptions::Get().autoplay = false;
+        ChaseAutoplay::mayGiveUp = true;
         Debug::SetEchoToStderr(true);
         Debug::SetCaptureEnabled(true);
         fs::remove_all(dir, ec);

@@ -85,7 +85,9 @@ int main(int argc, char** argv) {
     const fs::path script = out / "menu_capture.json";
     // Clicks by frame, like the captures: a loaded machine stretches a windowed run's frames, so
     // clicks by time would land at other frames than the pictures expect.
-    std::ofstream(script) << R"([{"frame": 45, "type": "click", "on": "ControlsTutorialButton"},
+    // A fresh data folder asks the advertising consent first; it is answered before the first picture.
+    std::ofstream(script) << R"([{"frame": 12, "type": "click", "on": "AgreeButton"},
+ {"frame": 45, "type": "click", "on": "ControlsTutorialButton"},
  {"frame": 210, "type": "click", "on": "BackButton"},
  {"frame": 225, "type": "click", "on": "ViewStatisticsButton"}])";
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The whole game loop without a window, from a fresh data folder.
-# 1. A player's path through a script: Start -> menu -> Play -> the tutorial's OK -> chase -> the
+# 1. A player's path through a script: Start -> menu -> the advertising consent's Agree -> Play -> the tutorial's OK -> chase -> the
 #    task window's OK -> return to menu -> the result's OK -> menu -> Statistics. The statistics
 #    labels must show what the save file holds.
 # 2. A save cut short: the menu tells the player, in the device's language, once it opens.
@@ -17,7 +17,8 @@ json() { /usr/bin/python3 -c "import json,sys; r=json.load(open('$out/r.json'));
 saved() { sed -n "s/^$1 //p" "$out/dump.txt"; }
 
 cat > "$out/loop.json" <<'JSON'
-[{"time": 2, "type": "click", "on": "PlayButton"},
+[{"time": 1.5, "type": "click", "on": "AgreeButton"},
+ {"time": 2, "type": "click", "on": "PlayButton"},
  {"time": 3, "type": "click", "on": "BackButton"},
  {"time": 7, "type": "click", "on": "OkButton"},
  {"time": 40, "type": "click", "on": "ReturnToMenu"},

@@ -23,7 +23,7 @@ grep -q "saved data not found in$data/player.data" "$out/log.txt" || fail "first
 
 cp "$data/player.data" "$out/first.data"
 "$game" --headless --frames 10 --data-dir "$data" --log "$out/log.txt" || fail "second run failed"
-if grep -q 'saved data not found in' "$out/log.txt"; then fail "second run did not find the file"; fi
+if grep -q "saved data not found in$data/player.data" "$out/log.txt"; then fail "second run did not find the file"; fi
 if grep -q 'cannot be read' "$out/log.txt"; then fail "second run could not read the file"; fi
 cmp -s "$data/player.data" "$out/first.data" || fail "second run rewrote player.data"
 

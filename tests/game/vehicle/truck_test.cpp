@@ -81,7 +81,11 @@ TEST_F(TruckTest, SpeedIsSignedByTheDirectionAlongZ) {
 }
 
 TEST_F(TruckTest, SteeringMovesEachFrontWheelFromTheFirstWheelsAngle) {
-    Truck* truck = MakeTruck(DataFor(Model::APACH, FirePointType::D_FPType));
+    // The handling the figures below are worked out for, whatever the authored tune is.
+    auto data = DataFor(Model::APACH, FirePointType::D_FPType);
+    data->maxSteerAngle = 30;
+    data->wheelSteeringSpeed = 0.7f;
+    Truck* truck = MakeTruck(data);
     ASSERT_TRUE(truck);
     Ticks(1); // the visible wheels are placed from the last physics step
     truck->Steering(-1);

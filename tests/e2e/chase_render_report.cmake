@@ -1,0 +1,25 @@
+# Runs the busy chase windowed for 30 seconds with the bot and checks the report's render figures:
+# the busiest frame stays under 60 draw calls, shadows were drawn and triangles counted.
+# Called with -DGAME=... -DREPORT=...; exits as skipped (77 through the wrapper) without a display.
+execute_process(COMMAND ${GAME} --scene GeneralGameState --autoplay --seed 3 --frames 900 --report ${REPORT}
+                RESULT_VARIABLE code ERROR_VARIABLE err OUTPUT_QUIET)
+if(code EQUAL 3)
+  message("SKIPPED: no display")
+  return()
+endif()
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "the chase run failed (${code}): ${err}")
+endif()
+file(READ ${REPORT} json)
+string(JSON busiest GET "${json}" render busiest draw_calls)
+string(JSON shadow GET "${json}" render busiest shadow_draw_calls)
+string(JSON triangles GET "${json}" render busiest triangles)
+string(JSON bytes GET "${json}" render busiest uploaded_bytes)
+string(JSON last GET "${json}" render draw_calls)
+message("render: last ${last} draw calls; busiest ${busiest} (${shadow} for shadows), ${triangles} triangles, ${bytes} bytes")
+if(busiest GREATER_EQUAL 60)
+  message(FATAL_ERROR "the busiest chase frame took ${busiest} draw calls (budget: under 60)")
+endif()
+if(shadow LESS 1 OR triangles LESS 1000 OR bytes LESS 1000 OR last LESS 1)
+  message(FATAL_ERROR "render figures missing: shadow ${shadow}, triangles ${triangles}, bytes ${bytes}")
+endif()

@@ -30,13 +30,13 @@ void MeshRenderer::VisitFields(FieldVisitor& v) {
     }
 }
 
-// Room for every renderer that exists is made when it is created (scene load, pool wake), so that
-// switching pooled objects on in play never grows the list.
-void MeshRenderer::Awake() {
+// Room for every renderer that exists is made when it is built (scene load, pool clone), not when
+// it first wakes: a pooled part first switched on in play must not grow the list.
+MeshRenderer::MeshRenderer() {
     if (++s_created > List().capacity()) List().reserve(s_created * 2);
 }
 
-void MeshRenderer::OnDestroy() {
+MeshRenderer::~MeshRenderer() {
     if (s_created) --s_created;
 }
 

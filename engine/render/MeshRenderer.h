@@ -20,11 +20,12 @@ public:
     /// Whether it casts a shadow from the sun (see-through meshes never do).
     bool castShadows = true;
 
+    MeshRenderer();
+    ~MeshRenderer() override;
+
     void VisitFields(FieldVisitor& v) override;
-    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
     /// Enabled renderers on active objects, in no particular order.
     static const std::vector<MeshRenderer*>& enabledRenderers();

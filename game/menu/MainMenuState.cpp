@@ -2,7 +2,9 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Debug.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "game/menu/CustomizationState.h"
 #include "game/menu/MenuHandler.h"
 #include "game/menu/MenuServiceHooks.h"
 #include "game/menu/MenuStates.h"
@@ -60,7 +62,8 @@ void MainMenuState::EnterState(MenuHandler* owner) {
                           else
                               NotYetAvailable();
                       }});
-    // The customization screen binds CustomizeButton; until it exists the button stays hidden.
+    if (Button* customize = m.CustomizeButton.Get()) customize->gameObject()->SetActive(true);
+    MenuHandler::Bind(m.CustomizeButton.Get(), {[this, owner] { OpenCustomization(owner); }});
     MenuHandler::ShowSaveNotices();
 }
 
@@ -91,6 +94,9 @@ void MainMenuState::PlayGeneralGame(MenuHandler* owner) {
                       {[] { SaveBeforeChase(); }, [owner] { owner->ActivateGeneralGameScene(); }});
 }
 
+void MainMenuState::OpenCustomization(MenuHandler* owner) {
+    owner->menu->ChangeState(CustomizationState::Instance());
+}
 void MainMenuState::OpenSettings(MenuHandler* owner) {
     owner->menu->ChangeState(SettingsState::Instance());
 }

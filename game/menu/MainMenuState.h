@@ -21,6 +21,8 @@ public:
     /// Starts a chase, or, while the best distance of a session is still 0, shows the controls
     /// tutorial whose OK starts it.
     void PlayGeneralGame(MenuHandler* owner);
+    /// The customization screen (truck and gun shop).
+    void OpenCustomization(MenuHandler* owner);
     void OpenSettings(MenuHandler* owner);
     void OpenStatistics(MenuHandler* owner);
     void OpenControlsTutorial(MenuHandler* owner);

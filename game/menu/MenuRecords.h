@@ -13,7 +13,7 @@ class GameObject;
 struct MainMenu {
     Handle<GameObject> MainMenuWindow;
     Handle<Button> PlayButton;
-    /// Hidden until the shop screen exists; the shop binds it.
+    /// Opens the customization screen (truck and gun shop).
     Handle<Button> CustomizeButton;
     Handle<Button> ViewStatisticsButton;
     Handle<Button> SettingsButton;

@@ -10,14 +10,15 @@
 namespace ih {
 
 /// One ended chase session as the player was paid for it: distance (metres along the road), time
-/// (seconds), defeated enemies, the coins (tasks and lap) and experience it earned, and the road
-/// events it met by kind.
+/// (seconds), defeated enemies, the coins (tasks and lap) and experience it earned, and the enemies
+/// launched and road events met (by kind) while it ran.
 struct FinishedSession {
     std::int32_t traveledDistance = 0;
     std::int32_t traveledTime = 0;
     std::int32_t defeatedEnemies = 0;
     std::int32_t coins = 0;
     std::int32_t experience = 0;
+    std::int64_t enemiesSpawned = 0;
     std::map<std::string, std::int64_t> events;
 };
 
@@ -34,6 +35,7 @@ public:
                                {"defeatedEnemies", f.defeatedEnemies},
                                {"coins", f.coins},
                                {"experience", f.experience},
+                               {"enemiesSpawned", f.enemiesSpawned},
                                {"events", f.events}});
             return out;
         });

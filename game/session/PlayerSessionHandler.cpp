@@ -267,7 +267,7 @@ void PlayerSessionHandler::SaveCurrentSessionData() {
          (taskToSession ? taskToSession->totalReward : 0) +
              PlayerStaticDataHandler::RewardCoinsForSession(session.defeatedEnemies, session.traveledDistance),
          PlayerStaticDataHandler::RewardExperienceForSession(session.defeatedEnemies, session.traveledDistance),
-         RunStatistics::chase.events.ByKind()});
+         RunStatistics::chase.enemiesSpawned, RunStatistics::chase.events.ByKind()});
     ShowDoneTasks();
 }
 

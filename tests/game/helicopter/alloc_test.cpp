@@ -3,6 +3,8 @@
 #include "HelicopterWorld.h"
 #include "tests/support/CountingAllocator.h"
 
+#include "engine/core/Lifecycle.h"
+
 namespace ih::test {
 namespace {
 
@@ -27,16 +29,19 @@ TEST_F(HelicopterAlloc, ChasingAndShootingAllocatesNothingPerFrame) {
 // the target record, the data copy and the subscriptions are reused.
 TEST_F(HelicopterAlloc, ArmingAgainAllocatesNothing) {
     Helicopter* heli = nullptr;
+    // Armings come frames apart in play; each frame runs the starts that the last one queued.
     for (int i = 0; i < 20; ++i) { // every fire point type is drawn at least once, most likely
         heli = Arm();
         ASSERT_TRUE(heli);
         heli->ReturnObjectsToPool();
+        Lifecycle::RunPendingStarts();
     }
     const long before = PlainHeapAllocations();
     for (int i = 0; i < 5; ++i) {
         heli = Arm();
         ASSERT_TRUE(heli);
         heli->ReturnObjectsToPool();
+        Lifecycle::RunPendingStarts();
     }
     EXPECT_EQ(PlainHeapAllocations() - before, 0);
 }

@@ -85,7 +85,7 @@ TEST_F(MenuFlow, StartsInTheMainMenuWithTheStandingPreviewTruck) {
     EXPECT_TRUE(Shows(m->mainMenu.MainMenuWindow));
     EXPECT_FALSE(Shows(m->BackButton));
     EXPECT_FALSE(Shows(m->statistics.StatisticsWindow));
-    EXPECT_FALSE(m->mainMenu.CustomizeButton->gameObject()->activeInHierarchy()) << "no shop yet";
+    EXPECT_TRUE(m->mainMenu.CustomizeButton->gameObject()->activeInHierarchy()) << "the shop's way in";
     GameObject* preview = GameObject::Find(MenuHandler::kPreviewTruck);
     ASSERT_TRUE(preview);
     ASSERT_TRUE(preview->GetComponent<Rigidbody>());
@@ -167,7 +167,7 @@ TEST_F(MenuFlow, EveryMainMenuButtonKeepsOneActionHoweverOftenTheMenuIsEntered) 
                       mm.SendFeedbackButton.Get(), mm.ControlsTutorialButton.Get(),
                       mm.SpecialThanksButton.Get(), mm.QuitButton.Get()})
         EXPECT_EQ(b->onClick.listenerCount(), 1u) << b->gameObject()->name();
-    EXPECT_EQ(mm.CustomizeButton->onClick.listenerCount(), 0u);
+    EXPECT_EQ(mm.CustomizeButton->onClick.listenerCount(), 1u);
     EXPECT_FALSE(Shows(m->BackButton));
     EXPECT_GE(MenuHandler::entries().at("MainMenuState"), 13);
 }

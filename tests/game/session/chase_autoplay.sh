@@ -35,12 +35,17 @@ errors="$(value log error)"
 rm -rf "$out/data"
 "$game" --headless --seed 7 --scene GeneralGameState --autoplay --seconds 300 --report "$out/r.json" \
     --data-dir "$out/data" --log "$out/log.txt" || fail "the five-minute run failed"
-spawned="$(value session enemies_spawned)"
-defeated="$(value session defeatedEnemies)"
+# A game over inside the five minutes sends the bot through the menu into a fresh chase: count
+# every finished session, and the chase still running at exit.
+every='[(.sessions // [])[] | {s: .enemiesSpawned, d: .defeatedEnemies, e: ([.events // {} | .[]] | add // 0)}]
+  + (if .scene == "GeneralGameState" then [{s: .session.enemies_spawned, d: .session.defeatedEnemies,
+      e: ([.session.events // {} | .[]] | add // 0)}] else [] end)'
+spawned="$(report_query "$out/r.json" "$every"' | map(.s // 0) | add // 0')"
+defeated="$(report_query "$out/r.json" "$every"' | map(.d // 0) | add // 0')"
+events="$(report_query "$out/r.json" "$every"' | map(.e // 0) | add // 0')"
 [ "${spawned:-0}" -ge 3 ] || fail "only ${spawned:-no} enemies spawned in five minutes"
 [ "${defeated:-0}" -ge 1 ] || fail "no enemy defeated in five minutes"
 # Shot-down helicopters and roadblock gun points count as defeated too: at most nine per event.
-events="$(report_query "$out/r.json" '[.session.events // {} | .[]] | add // 0')"
 [ "$defeated" -le $((spawned + 9 * ${events:-0})) ] || fail "$defeated defeated of $spawned enemies and ${events:-0} road events"
 errors="$(value log error)"
 [ "${errors:-1}" -eq 0 ] || fail "$errors errors logged in five minutes"

@@ -4,6 +4,7 @@
 #include "engine/audio/SoundSynth.h"
 #include "engine/audio/WavDecoder.h"
 #include "engine/core/AssetDatabase.h"
+#include "engine/core/AssetReader.h"
 #include "engine/core/Debug.h"
 
 #include <algorithm>
@@ -126,12 +127,12 @@ std::shared_ptr<AudioClip> AudioClip::FromRecipe(std::string name, const nlohman
 
 std::shared_ptr<AudioClip> AudioClip::FromWavFile(std::string name, const std::string& path,
                                                   std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string data;
+    if (!AssetReader::Read(path, data)) {
         error = "cannot read the file";
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> bytes(data.begin(), data.end());
     return FromWavBytes(std::move(name), bytes, error);
 }
 

@@ -23,6 +23,7 @@ std::string& AssetsPathRef() {
 
 const std::string& Application::persistentDataPath() {
     std::string& p = DataPath();
+    if (p.empty() && s_dataFolder) SetPersistentDataPath(s_dataFolder());
     if (p.empty()) {
         const char* xdg = std::getenv("XDG_DATA_HOME");
         const char* home = std::getenv("HOME");

@@ -25,6 +25,10 @@ public:
     static std::string systemLanguage();
     /// The platform's query of the device's preferred locales, most preferred first ("ru_RU",
     /// "en"); set by the platform module. Without one only the environment is read.
+    /// Where the platform keeps an app's own data when no folder was set (phones: SDL's pref path
+    /// in the app's internal storage); empty, or no query, means $XDG_DATA_HOME/ironhaul.
+    using DataFolderQuery = std::string (*)();
+    static void SetDataFolderQuery(DataFolderQuery query) { s_dataFolder = query; }
     using PreferredLocalesQuery = std::vector<std::string> (*)();
     static void SetPreferredLocalesQuery(PreferredLocalesQuery query) { s_locales = query; }
     static PreferredLocalesQuery preferredLocalesQuery() { return s_locales; }
@@ -63,6 +67,7 @@ private:
     static inline PreferredLocalesQuery s_locales = nullptr;
     static inline UrlOpener s_urlOpener = nullptr;
     static inline FullscreenSwitch s_fullscreen = nullptr;
+    static inline DataFolderQuery s_dataFolder = nullptr;
 };
 
 } // namespace ih

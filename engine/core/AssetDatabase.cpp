@@ -1,5 +1,6 @@
 #include "engine/core/AssetDatabase.h"
 
+#include "engine/core/AssetReader.h"
 #include "engine/core/Debug.h"
 #include "engine/core/FieldVisitor.h"
 #include "engine/core/TypeRegistry.h"
@@ -77,18 +78,9 @@ const std::vector<std::string>& AssetDatabase::duplicateNames() {
 }
 
 std::optional<nlohmann::json> AssetDatabase::ReadJson(const std::string& path, std::string* error) {
-    // Reading a folder through a stream throws inside the library; a folder is no JSON file.
-    std::error_code ec;
-    if (fs::is_directory(path, ec)) {
-        if (error) *error = path + " is a folder, not a JSON file";
-        return std::nullopt;
-    }
-    std::ifstream in(path);
-    if (!in) {
-        if (error) *error = "cannot open " + path;
-        return std::nullopt;
-    }
-    auto j = nlohmann::json::parse(in, nullptr, false);
+    std::string text;
+    if (!AssetReader::Read(path, text, error)) return std::nullopt;
+    auto j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded()) {
         if (error) *error = path + " is not valid JSON";
         return std::nullopt;

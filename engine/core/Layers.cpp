@@ -1,5 +1,6 @@
 #include "engine/core/Layers.h"
 
+#include "engine/core/AssetReader.h"
 #include "engine/core/Debug.h"
 
 #include <fstream>
@@ -37,9 +38,9 @@ void LayerMask::SetLayerName(int layer, std::string_view name) {
 }
 
 bool LayerMask::LoadNames(const std::string& projectFile) {
-    std::ifstream in(projectFile);
-    if (!in) return false;
-    auto j = nlohmann::json::parse(in, nullptr, false);
+    std::string text;
+    if (!AssetReader::Read(projectFile, text)) return false;
+    auto j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.contains("layers") || !j["layers"].is_array() || j["layers"].size() > 32) {
         Debug::LogError("project file " + projectFile + ": \"layers\" must be an array of at most 32 names");
         return false;

@@ -1,5 +1,6 @@
 #include "engine/physics/CollisionMatrix.h"
 
+#include "engine/core/AssetReader.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Layers.h"
 
@@ -61,13 +62,13 @@ uint64_t CollisionMatrix::revision() {
 
 bool CollisionMatrix::Load(const std::string& projectFile) {
     Reset();
-    std::ifstream in(projectFile);
-    if (!in) {
+    std::string text;
+    if (!AssetReader::Read(projectFile, text)) {
         Debug::LogError("project file " + projectFile +
                         " cannot be read; every layer collides with every other");
         return false;
     }
-    auto j = nlohmann::json::parse(in, nullptr, false);
+    auto j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         Debug::LogError("project file " + projectFile +
                         " is not a JSON object; every layer collides with every other");

@@ -17,12 +17,6 @@ namespace ih {
 
 namespace {
 
-// Touch sources from SDL stay below the range scripted fingers use.
-int FingerSource(SDL_TouchID touch, SDL_FingerID finger) {
-    uint64_t h = uint64_t(touch) * 0x9E3779B97F4A7C15ull ^ uint64_t(finger);
-    return int((h ^ (h >> 29)) & 0x000fffffu);
-}
-
 SDL_Window* s_fullscreenWindow = nullptr; // the window the full-screen switch acts on
 
 bool SwitchFullscreen(bool on) {
@@ -242,6 +236,7 @@ void SdlPlatform::Handle(const SDL_Event& e) {
         break;
     case SDL_APP_WILLENTERBACKGROUND:
     case SDL_APP_DIDENTERBACKGROUND:
+        m_touch.CancelAll(); // the phone will not send their lifts
         ApplicationEvents::RaisePause(true);
         break;
     case SDL_APP_DIDENTERFOREGROUND:
@@ -253,6 +248,7 @@ void SdlPlatform::Handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
+            m_touch.CancelAll();
             ApplicationEvents::RaisePause(false);
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -273,17 +269,9 @@ void SdlPlatform::Handle(const SDL_Event& e) {
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-        Vec2 p(e.tfinger.x * float(Screen::width()), (1 - e.tfinger.y) * float(Screen::height()));
-        int src = FingerSource(e.tfinger.touchId, e.tfinger.fingerId);
-        if (e.type == SDL_FINGERDOWN)
-            Input::PostPointerDown(src, p);
-        else if (e.type == SDL_FINGERMOTION)
-            Input::PostPointerMove(src, p);
-        else
-            Input::PostPointerUp(src, p);
+    case SDL_FINGERUP:
+        m_touch.Handle(e, Screen::width(), Screen::height());
         break;
-    }
     case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID)
             Input::PostMouseMove(WindowToScreen(float(e.motion.x), float(e.motion.y)));

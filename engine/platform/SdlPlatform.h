@@ -2,6 +2,7 @@
 #include "engine/core/Platform.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/PacedFrameClock.h"
+#include "engine/platform/SdlTouch.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderSystem.h"
 
@@ -65,6 +66,7 @@ private:
     void* m_context = nullptr;
     GlRenderer m_gl;
     PacedFrameClock m_clock;
+    SdlTouch m_touch;
     InputSystem m_input;
     RenderSystem m_render;
     Pump m_pump{*this};

@@ -17,6 +17,18 @@ std::vector<std::string> SdlServices::PreferredLocales() {
     return out;
 }
 
+std::string SdlServices::DataFolder() {
+    // No organisation part: on Linux that keeps the folder where the desktop build has always
+    // kept it; Android ignores both names and answers the app's files folder.
+    char* p = SDL_GetPrefPath("", "ironhaul");
+    if (!p) return {};
+    std::string out(p);
+    SDL_free(p);
+    while (out.size() > 1 && out.back() == '/')
+        out.pop_back();
+    return out;
+}
+
 bool SdlServices::OpenURL(const std::string& uri) {
     if (SDL_OpenURL(uri.c_str()) == 0) return true;
     Debug::LogWarning("Could not open " + uri + ": " + SDL_GetError());

@@ -13,6 +13,9 @@ public:
     static std::vector<std::string> PreferredLocales();
     /// Opens `uri` with the system's handler; false (with a warning naming the URI) on failure.
     static bool OpenURL(const std::string& uri);
+    /// The app's private data folder as SDL finds it (Android: internal storage; Linux:
+    /// $XDG_DATA_HOME/ironhaul), created, without a trailing slash; empty when SDL has none.
+    static std::string DataFolder();
 };
 
 } // namespace ih

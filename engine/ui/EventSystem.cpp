@@ -11,6 +11,9 @@
 namespace ih {
 
 struct EventSystem::State {
+    // Room for every touch Input can hold: the first frame with more fingers than before must
+    // not allocate in play.
+    State() { pointers.reserve(kMaxPointers); }
     std::array<Slot, kMaxPointers> slots;
     std::vector<UiPointer> pointers;
     Handle<Selectable> selected;

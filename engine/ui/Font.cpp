@@ -1,5 +1,6 @@
 #include "engine/ui/Font.h"
 
+#include "engine/core/AssetReader.h"
 #include "engine/core/Debug.h"
 #include "engine/core/Settings.h"
 
@@ -33,14 +34,14 @@ Font::~Font() {
 }
 
 std::shared_ptr<Font> Font::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string data;
+    if (!AssetReader::Read(path, data)) {
         Debug::LogError("UI: cannot read the font " + path);
         return nullptr;
     }
     std::shared_ptr<Font> f(new Font());
     f->m_path = path;
-    f->m_data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    f->m_data.assign(data.begin(), data.end());
     f->m_info = std::make_unique<stbtt_fontinfo>();
     int offset = f->m_data.empty() ? -1 : stbtt_GetFontOffsetForIndex(f->m_data.data(), 0);
     if (offset < 0 || !stbtt_InitFont(f->m_info.get(), f->m_data.data(), offset)) {

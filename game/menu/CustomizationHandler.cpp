@@ -133,22 +133,25 @@ void CustomizationHandler::ChangeTruck() {
 
 void CustomizationHandler::BuyTruck(GameEnums::Truck model) {
     ShopPurchases rules = Rules();
-    const PurchaseResult result = rules.BuyTruck(model);
-    if (result == PurchaseResult::Bought) {
-        Button* buy = customization.BuyButton.Get();
-        if (Text* t = ChildText(buy)) t->SetText("");
-        if (Button* b = customization.UpgradeFirePointButton.Get()) b->gameObject()->SetActive(true);
-        if (buy) {
-            buy->gameObject()->SetActive(false);
-            MenuHandler::Clear(buy);
-        }
-        MenuHandler* menu = menuHandler.Get();
-        MenuHandler::Bind(menu ? menu->backButton() : nullptr,
-                          {[menu] { CustomizationState::Instance()->BackToSectionsWindow(menu); }});
-    } else {
-        Tell(result);
-    }
+    AfterPurchase(rules.BuyTruck(model), customization.UpgradeFirePointButton.Get());
     StartCustomizeTruck();
+}
+
+void CustomizationHandler::AfterPurchase(PurchaseResult result, Button* otherOffer) {
+    if (result != PurchaseResult::Bought) {
+        Tell(result);
+        return;
+    }
+    Button* buy = customization.BuyButton.Get();
+    if (Text* t = ChildText(buy)) t->SetText("");
+    if (otherOffer) otherOffer->gameObject()->SetActive(true);
+    if (buy) {
+        buy->gameObject()->SetActive(false);
+        MenuHandler::Clear(buy);
+    }
+    MenuHandler* menu = menuHandler.Get();
+    MenuHandler::Bind(menu ? menu->backButton() : nullptr,
+                      {[menu] { CustomizationState::Instance()->BackToSectionsWindow(menu); }});
 }
 
 void CustomizationHandler::UpgradeFirePoint() {
@@ -166,21 +169,7 @@ void CustomizationHandler::UpgradeFirePoint() {
 
 void CustomizationHandler::BuyFirePoint(GameEnums::FirePointType level) {
     ShopPurchases rules = Rules();
-    const PurchaseResult result = rules.BuyFirePoint(level);
-    if (result == PurchaseResult::Bought) {
-        Button* buy = customization.BuyButton.Get();
-        if (Text* t = ChildText(buy)) t->SetText("");
-        if (Button* b = customization.ChangeTruckButton.Get()) b->gameObject()->SetActive(true);
-        if (buy) {
-            buy->gameObject()->SetActive(false);
-            MenuHandler::Clear(buy);
-        }
-        MenuHandler* menu = menuHandler.Get();
-        MenuHandler::Bind(menu ? menu->backButton() : nullptr,
-                          {[menu] { CustomizationState::Instance()->BackToSectionsWindow(menu); }});
-    } else {
-        Tell(result);
-    }
+    AfterPurchase(rules.BuyFirePoint(level), customization.ChangeTruckButton.Get());
     StartCustomizeTruck();
 }
 

@@ -68,6 +68,9 @@ public:
 private:
     /// Shows BuyButton with "<price>$" and binds it to `buy`.
     void OfferForSale(std::int32_t price, std::function<void()> buy);
+    /// Ends an offer after a purchase attempt: a bought item hides BuyButton, shows `otherOffer`
+    /// again and sends Back to the sections; a failed one tells the player why.
+    void AfterPurchase(PurchaseResult result, Button* otherOffer);
     /// What a failed purchase tells the player; nothing for Bought.
     static void Tell(PurchaseResult result);
 };

@@ -1,6 +1,7 @@
 // Runs the game windowed on a scene with a screenshot, then checks the picture: it is not blank,
 // and where the floor must be (the bottom middle of the screen) it shows the floor's authored
 // colour, lit. Exit 77 (skipped) when no display can be opened.
+#include "../support/RunProgram.h"
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -28,18 +29,6 @@ constexpr int kSkipped = 77;
 int Fail(const std::string& why) {
     std::fprintf(stderr, "capture_check: %s\n", why.c_str());
     return 1;
-}
-
-int Run(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
 }
 
 // The colour of the MeshRenderer on the scene's root object `name`, and the scene's ambient.
@@ -75,7 +64,7 @@ int main(int argc, char** argv) {
     std::string total = frames.substr(0, frames.find(':')), at = frames.substr(frames.find(':') + 1);
     std::remove(png.c_str());
 
-    int code = Run({game, "--scene", scene, "--frames", total, "--capture", at + ":" + png});
+    int code = ih::test::RunProgram({game, "--scene", scene, "--frames", total, "--capture", at + ":" + png});
     if (code == 3) {
         std::printf("capture_check: skipped, no display\n");
         return kSkipped;

@@ -5,6 +5,7 @@
 // canvases of their own stack over the HUD on purpose). The menu runs answer the advertising
 // consent first, as a new player does, so the screens behind it are seen as the player sees them. The
 // smallest button on the phone is printed in millimetres (a 6-inch 2400x1080 screen).
+#include "../support/RunProgram.h"
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -22,18 +23,6 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-
-int Run(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
 
 struct Screen {
     const char* name;
@@ -126,7 +115,7 @@ int main(int argc, char** argv) {
                 args.push_back("--script");
                 args.push_back((work / "script.json").string());
             }
-            if (Run(args) != 0) {
+            if (ih::test::RunProgram(args) != 0) {
                 std::fprintf(stderr, "%s: the run failed\n", tag.c_str());
                 failures++;
                 continue;

@@ -2,6 +2,7 @@
 // frame 900, against the same chase without the presses: the session time is 10 s shorter, and
 // run 300 frames longer the paused chase reaches exactly the state of the plain one (session
 // figures, enemies, road events and the bot's own counts).
+#include "../support/RunProgram.h"
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -24,18 +25,6 @@ int Fail(const std::string& why) {
     return 1;
 }
 
-int Run(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
-
 bool Chase(const std::string& game, const fs::path& dir, const std::string& name, int frames,
            const std::string& script, nlohmann::json& report) {
     fs::path data = dir / (name + "-data"), out = dir / (name + ".json");
@@ -49,7 +38,7 @@ bool Chase(const std::string& game, const fs::path& dir, const std::string& name
         args.push_back("--script");
         args.push_back(script);
     }
-    if (Run(args) != 0) return false;
+    if (ih::test::RunProgram(args) != 0) return false;
     std::ifstream in(out);
     report = nlohmann::json::parse(in, nullptr, false);
     return !report.is_discarded() && report.contains("session");

@@ -3,6 +3,7 @@
 // the main menu, the tutorial and the statistics: the PLAY button, the tutorial's fire area and move
 // band, the statistics' leaderboard buttons show their authored colours, and the PLAY button's
 // label differs between the two languages. Exit 77 (skipped) when no display can be opened.
+#include "../../support/RunProgram.h"
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -29,18 +30,6 @@ constexpr int kSkipped = 77;
 int Fail(const std::string& why) {
     std::fprintf(stderr, "menu_capture_check: %s\n", why.c_str());
     return 1;
-}
-
-int Run(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
 }
 
 struct Picture {
@@ -106,7 +95,7 @@ int main(int argc, char** argv) {
         for (const std::string& p : png)
             std::remove(p.c_str());
         const int code =
-            Run({game, "--frames", "320", "--data-dir", data.string(), "--script", script.string(),
+            ih::test::RunProgram({game, "--frames", "320", "--data-dir", data.string(), "--script", script.string(),
                  "--capture", "20:" + png[0], "--capture", "120:" + png[1], "--capture", "300:" + png[2]});
         if (code == 3) {
             std::printf("menu_capture_check: skipped, no display\n");

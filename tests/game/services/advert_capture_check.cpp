@@ -2,6 +2,7 @@
 // the house adverts really show: an interstitial card (dark bands, the scene's own buttons hidden,
 // a truck drawn in the open middle) and a rewarded video with its orange progress bar.
 // Exit 77 (skipped) when no display can be opened.
+#include "../../support/RunProgram.h"
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -23,18 +24,6 @@ extern char** environ;
 namespace {
 
 constexpr int kSkipped = 77;
-
-int Run(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
 
 struct Picture {
     int w = 0, h = 0;
@@ -79,7 +68,7 @@ int main(int argc, char** argv) {
         args.push_back("--capture");
         args.push_back(std::to_string(f) + ":" + out + "/f" + std::to_string(f) + ".png");
     }
-    const int code = Run(args);
+    const int code = ih::test::RunProgram(args);
     if (code == 3) {
         std::printf("advert_capture_check: skipped, no display\n");
         return kSkipped;

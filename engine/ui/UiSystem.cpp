@@ -216,6 +216,7 @@ nlohmann::json UiSystem::Report() {
             if (Button* b = go->GetComponent<Button>()) {
                 UiRect r = rt->screenRect();
                 buttons.push_back({{"name", go->name()},
+                                   {"path", PathOf(go.get())},
                                    {"clicks", b->clickCount()},
                                    {"visible", rt->canvas() && rt->canvas()->visible()},
                                    {"interactable", b->interactable},
@@ -225,14 +226,20 @@ nlohmann::json UiSystem::Report() {
             if (Toggle* t = go->GetComponent<Toggle>()) {
                 UiRect r = rt->screenRect();
                 toggles.push_back({{"name", go->name()},
+                                   {"path", PathOf(go.get())},
                                    {"isOn", t->isOn},
+                                   {"visible", rt->canvas() && rt->canvas()->visible()},
+                                   {"interactable", t->interactable},
                                    {"canvas", CanvasName(rt)},
                                    {"rect", {r.x, r.y, r.width, r.height}}});
             }
             if (Slider* s = go->GetComponent<Slider>()) {
                 UiRect r = rt->screenRect();
                 sliders.push_back({{"name", go->name()},
+                                   {"path", PathOf(go.get())},
                                    {"value", s->value},
+                                   {"visible", rt->canvas() && rt->canvas()->visible()},
+                                   {"interactable", s->interactable},
                                    {"canvas", CanvasName(rt)},
                                    {"rect", {r.x, r.y, r.width, r.height}}});
             }

@@ -125,9 +125,15 @@ void UiSystem::FitCanvas(Canvas& c, UiRect& rootRect) {
         c.SetMapping(Vec2(0), 1, size, false, sp.z);
         return;
     }
-    float tanHalf = std::tan(cam->fieldOfView * 0.5f * Math::kDeg2Rad);
-    float pixelsPerMetre = cam->pixelHeight() / (2.f * sp.z * tanHalf);
-    float scale = std::max(c.metresPerUnit, 1e-6f) * pixelsPerMetre;
+    float scale;
+    if (c.keepScreenSize) {
+        const ScreenRect safe = Screen::safeArea();
+        scale = Canvas::ExpandScale(safe.width, safe.height, c.referenceResolution);
+    } else {
+        float tanHalf = std::tan(cam->fieldOfView * 0.5f * Math::kDeg2Rad);
+        float pixelsPerMetre = cam->pixelHeight() / (2.f * sp.z * tanHalf);
+        scale = std::max(c.metresPerUnit, 1e-6f) * pixelsPerMetre;
+    }
     c.SetMapping(Vec2(sp.x, sp.y) - pivot * size * scale, scale, size, true, sp.z);
 }
 

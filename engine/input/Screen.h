@@ -30,9 +30,10 @@ public:
     static ScreenRect ViewRectFor(int width, int height);
     static ScreenRect viewRect() { return ViewRectFor(s_width, s_height); }
     /// The part of a screen of this size that UI may use: clear of notches and rounded corners,
-    /// and the view's band in a portrait window (ViewRectFor). Insets the platform reported (SetSafeInsets) win over
-    /// the built-in guess: 4% of the width on each side of screens wider than 19:10 (phones, whose
-    /// notch and corners sit at the short edges when held in landscape), nothing otherwise.
+    /// and the view's band in a portrait window (ViewRectFor). Insets the platform reported
+    /// (SetSafeInsets) win over the built-in guess: 4% of the width on each side of screens wider
+    /// than 19:10 (phones, whose notch and corners sit at the short edges when held in landscape),
+    /// nothing otherwise.
     static ScreenRect SafeAreaFor(int width, int height);
     static ScreenRect safeArea() { return SafeAreaFor(s_width, s_height); }
     /// Insets in pixels the platform knows (display cut-outs); all negative: use the guess.

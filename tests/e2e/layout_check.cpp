@@ -95,7 +95,11 @@ int main(int argc, char** argv) {
          "OkButton",
          false,
          "TaskWindow"},
-        {"consent", {"--scene", "Start", "--frames", "20"}, "", "AgreeButton", false,
+        {"consent",
+         {"--scene", "Start", "--frames", "20"},
+         "",
+         "AgreeButton",
+         false,
          "MenuCanvas/AdvertisementConsentWindow"},
         {"warning", {"--scene", "Start", "--frames", "20"}, "", "OkButton", true, "WarningWindow"},
         {"main-menu",
@@ -128,7 +132,8 @@ int main(int argc, char** argv) {
          "SelectGunBodyLeft",
          false,
          "",
-         {"CustomizationScreen", "SelectGunDoorsRight", "SelectGunDoorsLeft", "SelectGunBodyRight", "SelectGunBodyLeft"}},
+         {"CustomizationScreen", "SelectGunDoorsRight", "SelectGunDoorsLeft", "SelectGunBodyRight",
+          "SelectGunBodyLeft"}},
         {"shop",
          {"--scene", "Start", "--frames", "90"},
          R"([{"frame": 30, "type": "click", "on": "AgreeButton"}, {"frame": 60, "type": "click", "on": "CustomizeButton"}])",
@@ -208,7 +213,8 @@ int main(int argc, char** argv) {
             for (size_t i = 0; i < ws.size(); ++i)
                 for (size_t j = i + 1; j < ws.size(); ++j) {
                     const Widget &a = ws[i], &b = ws[j];
-                    if (a.canvas != b.canvas && !(Listed(s.oneLayer, a.canvas) && Listed(s.oneLayer, b.canvas)))
+                    if (a.canvas != b.canvas &&
+                        !(Listed(s.oneLayer, a.canvas) && Listed(s.oneLayer, b.canvas)))
                         continue;
                     if (a.x < b.x + b.w - 0.5 && b.x < a.x + a.w - 0.5 && a.y < b.y + b.h - 0.5 &&
                         b.y < a.y + a.h - 0.5) {

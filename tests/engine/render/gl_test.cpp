@@ -146,8 +146,10 @@ TEST_F(GlTest, PortraitWindowsDrawTheSceneInTheLetterBoxBand) {
     EXPECT_NEAR(band.y, (Screen::height() - band.height) / 2, 1.f);
     Prim(PrimitiveType::Box, Vec3(0, 0, 10), Color(1, 0, 0, 1));
     // A marker near the band's right edge and one near its top, placed through the camera.
-    const Vec3 right = cam->ScreenToWorldPoint(Vec3(band.x + band.width * 0.92f, band.y + band.height * 0.5f, 20));
-    const Vec3 top = cam->ScreenToWorldPoint(Vec3(band.x + band.width * 0.5f, band.y + band.height * 0.9f, 20));
+    const Vec3 right =
+        cam->ScreenToWorldPoint(Vec3(band.x + band.width * 0.92f, band.y + band.height * 0.5f, 20));
+    const Vec3 top =
+        cam->ScreenToWorldPoint(Vec3(band.x + band.width * 0.5f, band.y + band.height * 0.9f, 20));
     Prim(PrimitiveType::Sphere, right, Color(0, 1, 0, 1));
     Prim(PrimitiveType::Sphere, top, Color(0, 1, 0, 1));
     Frame();

@@ -5,9 +5,9 @@
 #include "engine/core/Debug.h"
 #include "engine/core/EngineLoop.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Template.h"
-#include "engine/core/Layers.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Button.h"
@@ -106,7 +106,9 @@ protected:
         return coins ? coins->GetComponentInChildren<Button>(true) : nullptr;
     }
     static std::string CoinsShown() {
-        return CustomizationHandler::Instance()->customization.coins->GetComponentInChildren<Text>(true)->text;
+        return CustomizationHandler::Instance()
+            ->customization.coins->GetComponentInChildren<Text>(true)
+            ->text;
     }
     static std::int32_t CoinsSaved() {
         auto saved = PlayerStaticDataHandler::LoadData();

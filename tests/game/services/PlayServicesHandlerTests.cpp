@@ -218,12 +218,14 @@ TEST_F(PlayServicesHandlerTest, UnsetBoardIdsTakeTheDesktopProvidersNamesAndSett
         const char* setting;
         const char* expected; // null: the desktop name
     };
-    for (const Case& c : {Case{"desktop, unset", true, "", nullptr}, Case{"desktop, set", true, "console-id", "console-id"},
-                          Case{"phone-like provider, unset", false, "", ""},
-                          Case{"phone-like provider, set", false, "console-id", "console-id"}}) {
+    for (const Case& c :
+         {Case{"desktop, unset", true, "", nullptr}, Case{"desktop, set", true, "console-id", "console-id"},
+          Case{"phone-like provider, unset", false, "", ""},
+          Case{"phone-like provider, set", false, "console-id", "console-id"}}) {
         SCOPED_TRACE(c.name);
         if (c.desktop)
-            GooglePlayServicesHandler::SetServices(std::make_unique<DesktopGameServices>(PathOf("l.db"), "t", false));
+            GooglePlayServicesHandler::SetServices(
+                std::make_unique<DesktopGameServices>(PathOf("l.db"), "t", false));
         else
             GooglePlayServicesHandler::SetServices(std::make_unique<CountingServices>());
         for (const Board& b : boards) {

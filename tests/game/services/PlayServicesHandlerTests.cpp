@@ -118,7 +118,9 @@ TEST_F(PlayServicesHandlerTest, FailedButtonSignInShowsTheConnectionMessageAndLe
         EXPECT_TRUE(provider->reports.empty());
         EXPECT_EQ(std::filesystem::exists(PlayerStaticDataHandler::GPGSAutoEntryPath()),
                   c.storedBefore.has_value());
-        if (c.storedBefore) EXPECT_EQ(Bytes(PlayerStaticDataHandler::GPGSAutoEntryPath()), before);
+        if (c.storedBefore) {
+            EXPECT_EQ(Bytes(PlayerStaticDataHandler::GPGSAutoEntryPath()), before);
+        }
     }
 }
 

@@ -68,5 +68,20 @@ for p in problems:
 sys.exit(1 if problems else 0)
 PY
 
+# Without a network no video ever loads: the bot gives each visit's video up and still plays on.
+IRONHAUL_ADS_PROVIDER=none "$game" --headless --autoplay --seed 7 --seconds 400 --data-dir "$out/offline" \
+  --settings "$out/settings.json" --report "$out/offline.json" --log "$out/offline.txt" >/dev/null 2>&1 ||
+  fail "the run without a network exited with an error"
+/usr/bin/python3 - "$out/offline.json" <<'PY' || fail "the bot did not play on without a network"
+import json, sys
+r = json.load(open(sys.argv[1]))
+assert r['log']['error'] == 0, r['log']
+assert len(r['sessions']) >= 1 and r['menu_autoplay']['playPresses'] >= 2, r['menu_autoplay']
+assert r['ads']['rewarded_paid'] == 0 and r['services_autoplay']['videosWatched'] == 0, r['ads']
+assert r['ads']['load_failures'] >= 2, r['ads']
+shop = r['shop']
+assert shop['rewards'] == [] and shop['startCoins'] + shop['earned'] - shop['spent'] == shop['coins'], shop
+PY
+
 [ "$failed" -eq 0 ] && echo "services loop: consent, sign-in, interstitials, paid videos in the ledger and the five boards as the save holds them"
 exit "$failed"

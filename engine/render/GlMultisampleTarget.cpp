@@ -8,6 +8,25 @@
 
 namespace ih {
 
+namespace {
+// The colour format of the window's back buffer. OpenGL ES resolves samples onto the window only
+// from a target of the same format (desktop GL converts), so the target copies the window's.
+GLenum WindowColorFormat() {
+    const GLenum back = epoxy_is_desktop_gl() ? GL_BACK_LEFT : GL_BACK;
+    GLint bits[4] = {8, 8, 8, 8}, encoding = GL_LINEAR;
+    const GLenum names[4] = {GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE,
+                             GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE};
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    for (int i = 0; i < 4; ++i)
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, back, names[i], &bits[i]);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, back, GL_FRAMEBUFFER_ATTACHMENT_COLOR_ENCODING,
+                                          &encoding);
+    if (encoding == GL_SRGB) return GL_SRGB8_ALPHA8;
+    if (bits[0] == 5 && bits[1] == 6 && bits[2] == 5) return GL_RGB565;
+    return bits[3] > 0 ? GL_RGBA8 : GL_RGB8;
+}
+} // namespace
+
 uint32_t GlMultisampleTarget::Prepare(int w, int h) {
     GLint maxSamples = 0;
     if (m_wanted < 2 || m_failed) {
@@ -19,11 +38,12 @@ uint32_t GlMultisampleTarget::Prepare(int w, int h) {
     if (samples < 2) return 0;
     if (m_fbo && w == m_width && h == m_height && samples == m_samples) return m_fbo;
     Release(true);
+    const GLenum format = WindowColorFormat();
     glGenFramebuffers(1, &m_fbo);
     glGenRenderbuffers(1, &m_color);
     glGenRenderbuffers(1, &m_depth);
     glBindRenderbuffer(GL_RENDERBUFFER, m_color);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, w, h);
     glBindRenderbuffer(GL_RENDERBUFFER, m_depth);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);

@@ -26,6 +26,7 @@ bool GlRenderer::Init(std::string& error) {
     m_robust = epoxy_is_desktop_gl() ? (version >= 45 || epoxy_has_gl_extension("GL_KHR_robustness"))
                                      : (version >= 32 || epoxy_has_gl_extension("GL_KHR_robustness"));
     m_cameras.reserve(8);
+    m_diagnostics.Init();
     m_ready = true;
     return true;
 }
@@ -79,6 +80,7 @@ void GlRenderer::BuildView(const Camera& cam, RenderView& view) const {
 void GlRenderer::RenderFrame(int w, int h, RenderStats& stats) {
     stats = RenderStats{};
     if (!m_ready) return;
+    m_diagnostics.Check("previous frame");
     const GLuint target = m_msaa.Prepare(w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, w, h);
@@ -109,13 +111,19 @@ void GlRenderer::RenderFrame(int w, int h, RenderStats& stats) {
             m_shadowMap.Begin();
             m_meshes.DrawShadowCasters(view, m_shadowMap.program(), m_shadowMap.viewProjectionUniform(), stats);
             m_shadowMap.End(target, w, h);
+            m_diagnostics.Check("shadow");
         }
         if (cam->clearFlags == CameraClear::SolidColor) m_sky.Draw(view, stats);
+        m_diagnostics.Check("sky");
         m_meshes.Draw(view, stats);
+        m_diagnostics.Check("mesh");
         m_particles.Draw(view, stats);
+        m_diagnostics.Check("particle");
     }
     m_overlay.Draw(UiDrawList::Overlay(), w, h, stats);
+    m_diagnostics.Check("overlay");
     m_msaa.Resolve();
+    m_diagnostics.Check("resolve");
 }
 
 bool GlRenderer::ReadPixels(int w, int h, std::vector<uint8_t>& rgba) {

@@ -18,8 +18,10 @@ double PacedFrameClock::NextFrame() {
     // A paused game or an app in the background only has to notice the way back: a few frames a
     // second keep the pause window answering while the processor rests.
     const bool idle = EngineLoop::pauseRequested() || ApplicationEvents::isPaused();
-    if (idle) fps = kIdleFrameRate;
-    else if (m_fixedStep > 0) fps = 0;
+    if (idle)
+        fps = kIdleFrameRate;
+    else if (m_fixedStep > 0)
+        fps = 0;
     if (fps > 0) {
         auto deadline =
             m_last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));

@@ -76,7 +76,8 @@ bool SdlPlatform::Open(std::string& error) {
     m_gles = Settings::GetBool("render.gles", false);
 #endif
     // Set before the window exists: SDL picks GLX or EGL for the window by the profile asked.
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, m_gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        m_gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, m_gles ? 0 : 3);
     // The frame is written as it is shaded. An sRGB window would encode it once more on OpenGL ES,

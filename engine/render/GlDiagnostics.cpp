@@ -24,8 +24,12 @@ void GlDiagnostics::Init() {
     m_checking = Settings::GetBool("render.glChecks", false);
     m_errors = 0;
     m_logged.clear();
-    Debug::Log("renderer: " + m_api + " on " + m_renderer + " (" + m_version + ")" +
-               (m_checking ? ", GL errors checked after every pass" : ""));
+    // Once per kind of context: a context rebuilt after a loss is the same again.
+    static std::string s_logged;
+    std::string line = "renderer: " + m_api + " on " + m_renderer + " (" + m_version + ")" +
+                       (m_checking ? ", GL errors checked after every pass" : "");
+    if (line != s_logged) Debug::Log(line);
+    s_logged = std::move(line);
     // Errors left by context creation or by the renderer's set-up count against "init".
     Check("init");
 }
@@ -45,8 +49,8 @@ void GlDiagnostics::Check(const char* pass) {
 }
 
 nlohmann::json GlDiagnostics::ToJson() const {
-    nlohmann::json j = {{"api", m_api}, {"gl_version", m_version}, {"gl_renderer", m_renderer},
-                        {"glsl_version", m_glsl}};
+    nlohmann::json j = {
+        {"api", m_api}, {"gl_version", m_version}, {"gl_renderer", m_renderer}, {"glsl_version", m_glsl}};
     if (m_checking) {
         j["gl_checks"] = true;
         j["gl_errors"] = m_errors;

@@ -1,31 +1,13 @@
 #include "engine/render/GlMultisampleTarget.h"
 
 #include "engine/core/Debug.h"
+#include "engine/render/GlWindowFormat.h"
 
 #include <algorithm>
 #include <epoxy/gl.h>
 #include <string>
 
 namespace ih {
-
-namespace {
-// The colour format of the window's back buffer. OpenGL ES resolves samples onto the window only
-// from a target of the same format (desktop GL converts), so the target copies the window's.
-GLenum WindowColorFormat() {
-    const GLenum back = epoxy_is_desktop_gl() ? GL_BACK_LEFT : GL_BACK;
-    GLint bits[4] = {8, 8, 8, 8}, encoding = GL_LINEAR;
-    const GLenum names[4] = {GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE,
-                             GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE};
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    for (int i = 0; i < 4; ++i)
-        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, back, names[i], &bits[i]);
-    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, back, GL_FRAMEBUFFER_ATTACHMENT_COLOR_ENCODING,
-                                          &encoding);
-    if (encoding == GL_SRGB) return GL_SRGB8_ALPHA8;
-    if (bits[0] == 5 && bits[1] == 6 && bits[2] == 5) return GL_RGB565;
-    return bits[3] > 0 ? GL_RGBA8 : GL_RGB8;
-}
-} // namespace
 
 uint32_t GlMultisampleTarget::Prepare(int w, int h) {
     GLint maxSamples = 0;
@@ -38,7 +20,7 @@ uint32_t GlMultisampleTarget::Prepare(int w, int h) {
     if (samples < 2) return 0;
     if (m_fbo && w == m_width && h == m_height && samples == m_samples) return m_fbo;
     Release(true);
-    const GLenum format = WindowColorFormat();
+    const GLenum format = GlWindowFormat::ColorFormat();
     glGenFramebuffers(1, &m_fbo);
     glGenRenderbuffers(1, &m_color);
     glGenRenderbuffers(1, &m_depth);
@@ -57,9 +39,10 @@ uint32_t GlMultisampleTarget::Prepare(int w, int h) {
                           "-sample target");
         m_failed = true;
         Release(true);
+        // The refusal is answered; what it left in the error state would only fail later checks.
+        while (glGetError() != GL_NO_ERROR) {
+        }
         return 0;
-    }
-    while (glGetError() != GL_NO_ERROR) {
     }
     m_checked = false;
     m_width = w;

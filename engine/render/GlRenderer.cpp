@@ -5,6 +5,7 @@
 #include "engine/core/Settings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/GlWindowFormat.h"
 #include "engine/render/UiDrawList.h"
 
 #include <algorithm>
@@ -26,6 +27,7 @@ bool GlRenderer::Init(std::string& error) {
     m_robust = epoxy_is_desktop_gl() ? (version >= 45 || epoxy_has_gl_extension("GL_KHR_robustness"))
                                      : (version >= 32 || epoxy_has_gl_extension("GL_KHR_robustness"));
     m_cameras.reserve(8);
+    GlWindowFormat::KeepWritesUnencoded();
     m_diagnostics.Init();
     m_ready = true;
     return true;

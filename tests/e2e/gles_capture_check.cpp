@@ -1,6 +1,6 @@
 // Runs the showroom and the chase windowed twice each, on a desktop OpenGL 3.3 context and with
-// --gles on an OpenGL ES 3.0 one, with fixed 1/30 s frames and the same seed, GL errors checked
-// after every pass, and compares the two: the ES run's report names an ES context and the desktop
+// --gles on an OpenGL ES 3.0 one (Mesa held to 3.0), with fixed 1/30 s frames and the same seed, GL errors
+// checked after every pass, and compares the two: the ES run's report names an ES context and the desktop
 // run's a desktop one, neither saw a GL error or logged an error line, both drew the same scene
 // (same draw calls, triangles, instances and particles), and the captured frames match up to the
 // small differences of shader precision. Exit 77 (skipped) when no display can be opened.
@@ -118,6 +118,8 @@ void CheckReports(const Case& c, const Run& gl, const Run& es) {
     // An ES context's GL_VERSION begins with "OpenGL ES "; a desktop one's never does.
     if (esApi != "OpenGL ES 3.0" || esVersion.rfind("OpenGL ES ", 0) != 0)
         Fail(name + ": the --gles run did not draw on an OpenGL ES context");
+    if (esVersion.find("Mesa") != std::string::npos && esVersion.rfind("OpenGL ES 3.0 ", 0) != 0)
+        Fail(name + ": Mesa's ES context was not held to 3.0");
     if (glApi != "OpenGL 3.3 core" || glVersion.empty() || glVersion.rfind("OpenGL ES", 0) == 0)
         Fail(name + ": the desktop run did not draw on a desktop OpenGL context");
     for (const Run* r : {&gl, &es}) {
@@ -194,6 +196,8 @@ int main(int argc, char** argv) {
     }
     const std::string game = argv[1], out = argv[2];
     setenv("IRONHAUL_RENDER_GLCHECKS", "1", 1);
+    // Mesa offers ES 3.2; held to 3.0, anything the renderer took from 3.1 or 3.2 fails.
+    setenv("MESA_GLES_VERSION_OVERRIDE", "3.0", 1);
     setenv("IRONHAUL_RENDER_MSAA", "4", 1);
     setenv("IRONHAUL_RENDER_SHADOWS", "true", 1);
     for (const Case& c : kCases) {

@@ -3,8 +3,10 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Settings.h"
+#include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/GlWindowFormat.h"
 #include "engine/render/UiDrawList.h"
 
 #include <algorithm>
@@ -26,6 +28,8 @@ bool GlRenderer::Init(std::string& error) {
     m_robust = epoxy_is_desktop_gl() ? (version >= 45 || epoxy_has_gl_extension("GL_KHR_robustness"))
                                      : (version >= 32 || epoxy_has_gl_extension("GL_KHR_robustness"));
     m_cameras.reserve(8);
+    GlWindowFormat::KeepWritesUnencoded();
+    m_diagnostics.Init();
     m_ready = true;
     return true;
 }
@@ -79,9 +83,22 @@ void GlRenderer::BuildView(const Camera& cam, RenderView& view) const {
 void GlRenderer::RenderFrame(int w, int h, RenderStats& stats) {
     stats = RenderStats{};
     if (!m_ready) return;
+    m_diagnostics.Check("previous frame");
     const GLuint target = m_msaa.Prepare(w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, w, h);
+    // The scene fills the view rectangle (a portrait window's letter-box band); the bars round it
+    // stay black, and the cameras' clears are held inside it.
+    const ScreenRect vr = Screen::ViewRectFor(w, h);
+    const int vx = int(vr.x), vy = int(vr.y), vw = int(vr.width), vh = int(vr.height);
+    const bool boxed = vx != 0 || vy != 0 || vw != w || vh != h;
+    if (boxed) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glScissor(vx, vy, vw, vh);
+        glEnable(GL_SCISSOR_TEST);
+    }
+    glViewport(vx, vy, vw, vh);
     // The world is left-handed and so is clip space: nothing is mirrored, and the meshes' front
     // faces (clockwise seen from outside) stay clockwise on screen.
     glFrontFace(GL_CW);
@@ -106,16 +123,27 @@ void GlRenderer::RenderFrame(int w, int h, RenderStats& stats) {
         }
         BuildView(*cam, view);
         if (view.shadows) {
+            glDisable(GL_SCISSOR_TEST); // the whole map is cleared
             m_shadowMap.Begin();
             m_meshes.DrawShadowCasters(view, m_shadowMap.program(), m_shadowMap.viewProjectionUniform(), stats);
             m_shadowMap.End(target, w, h);
+            m_diagnostics.Check("shadow");
+            glViewport(vx, vy, vw, vh);
+            if (boxed) glEnable(GL_SCISSOR_TEST);
         }
         if (cam->clearFlags == CameraClear::SolidColor) m_sky.Draw(view, stats);
+        m_diagnostics.Check("sky");
         m_meshes.Draw(view, stats);
+        m_diagnostics.Check("mesh");
         m_particles.Draw(view, stats);
+        m_diagnostics.Check("particle");
     }
+    if (boxed) glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, w, h);
     m_overlay.Draw(UiDrawList::Overlay(), w, h, stats);
+    m_diagnostics.Check("overlay");
     m_msaa.Resolve();
+    m_diagnostics.Check("resolve");
 }
 
 bool GlRenderer::ReadPixels(int w, int h, std::vector<uint8_t>& rgba) {

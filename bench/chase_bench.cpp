@@ -128,6 +128,12 @@ int ProjectilesInFlight() {
     return n;
 }
 
+// One measured frame, kept out of line so that a profiler can count only these (callgrind's
+// --toggle-collect=*MeasuredFrame*).
+[[gnu::noinline]] void MeasuredFrame() {
+    EngineLoop::RunFrame(kFrame);
+}
+
 // The road events of the second case, taken from the event pool the way the generator does.
 struct ShootingEvents {
     Handle<Helicopter> helicopter;
@@ -173,8 +179,8 @@ void KeepEventsUp(ShootingEvents& events) {
 // effects they make) at least `perPool` objects, so that thirty enemies can be out at once. The
 // poolers are shared assets, so this reaches the scene loaded next; it only ever raises sizes.
 void RaiseEnemyPools(int perPool) {
-    const char* names[] = {"EnemyPooler", "TrucksPooler", "TrucksFirePointPooler", "GunsPooler",
-                           "BattleUnitPooler", "EffectPooler"};
+    const char* names[] = {"EnemyPooler", "TrucksPooler",     "TrucksFirePointPooler",
+                           "GunsPooler",  "BattleUnitPooler", "EffectPooler"};
     for (const char* name : names)
         if (auto pooler = AssetDatabase::Load<ObjectPoolerBase>(name))
             for (ObjectPoolerBase::Pool& pool : pooler->pools)
@@ -236,7 +242,7 @@ std::vector<double> RunChase(benchmark::State& state, bool withEvents, int wante
         long firing = 0, projectiles = 0, targeted = 0, samples = 0, eventsShooting = 0;
         for (auto _ : state) {
             double t0 = ThreadCpuSeconds();
-            EngineLoop::RunFrame(kFrame);
+            MeasuredFrame();
             double t1 = ThreadCpuSeconds();
             if (cpuMs.size() < cpuMs.capacity()) cpuMs.push_back((t1 - t0) * 1e3);
             if (cpuMs.size() % 30 == 0) {
@@ -277,7 +283,9 @@ std::vector<double> RunChase(benchmark::State& state, bool withEvents, int wante
     return cpuMs;
 }
 
-void BM_ChaseFrame(benchmark::State& state) { RunChase(state, state.range(0) != 0, kEnemies, false); }
+void BM_ChaseFrame(benchmark::State& state) {
+    RunChase(state, state.range(0) != 0, kEnemies, false);
+}
 BENCHMARK(BM_ChaseFrame)
     ->ArgName("road_events")
     ->Arg(0)

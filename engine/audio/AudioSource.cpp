@@ -28,6 +28,10 @@ void AudioSource::Awake() {
     clipAsset();
 }
 
+void AudioSource::PrepareAhead() {
+    if (!clip.empty()) AudioClip::Prefetch(clip);
+}
+
 void AudioSource::OnEnable() {
     if (playOnAwake) Play();
 }

@@ -38,6 +38,7 @@ public:
     /// Loads `clip` now: sources are made when their scene starts or their template is cloned
     /// into a pool, and a clip loaded on first play would allocate in the middle of play.
     void Awake() override;
+    void PrepareAhead() override;
     void OnEnable() override;
     void OnDisable() override;
 

@@ -37,6 +37,10 @@ public:
     virtual void VisitFields(FieldVisitor& v) {}
 
     virtual void Awake() {}
+    /// On an object built ahead, asleep, into a scene that is still loading (a pool filled behind
+    /// the menu): starts loading, off the main thread, what Awake will load, so that waking it
+    /// later does not wait. Changes nothing the game can see; Awake still runs as usual.
+    virtual void PrepareAhead() {}
     virtual void OnEnable() {}
     virtual void Start() {}
     virtual void Update() {}
@@ -60,12 +64,9 @@ public:
     void StopAllCoroutines();
 
     /// Shorthands for gameObject()->GetComponent<T>() and friends (defined in GameObject.h).
-    template <class T>
-    T* GetComponent() const;
-    template <class T>
-    T* GetComponentInChildren(bool includeInactive = false) const;
-    template <class T>
-    T* GetComponentInParent() const;
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
 
     // Engine bookkeeping.
     bool awoken() const { return m_awoken; }
@@ -93,11 +94,13 @@ private:
 };
 
 /// Declares the registered type name inside a component or asset class body.
-#define IH_COMPONENT(Type)                                                                       \
-public:                                                                                          \
-    static constexpr const char* kTypeName = #Type;                                              \
-    const char* typeName() const override { return kTypeName; }                                  \
-                                                                                                 \
+#define IH_COMPONENT(Type)                                                                                   \
+public:                                                                                                      \
+    static constexpr const char* kTypeName = #Type;                                                          \
+    const char* typeName() const override {                                                                  \
+        return kTypeName;                                                                                    \
+    }                                                                                                        \
+                                                                                                             \
 private:
 
 } // namespace ih

@@ -91,19 +91,18 @@ public:
     }
 
 private:
+    static constexpr size_t kNoElement = size_t(-1);
     /// Takes a number that fits the field's type; anything else is an error and keeps the value.
+    /// `element` names a list entry of the field; its name is only spelt out for an error, since
+    /// every object built reads a dozen of them (position, rotation, scale).
     template <class N>
-    bool ReadNumber(const nlohmann::json& j, N& out, std::string_view field) {
-        switch (fields::ReadNumber(j, out)) {
-        case fields::NumberRead::Ok:
-            return true;
-        case fields::NumberRead::NotANumber:
-            Error(field, "expected a number, got " + Shown(j));
-            return false;
-        default:
-            Error(field, j.dump() + " is out of range");
-            return false;
-        }
+    bool ReadNumber(const nlohmann::json& j, N& out, std::string_view field, size_t element = kNoElement) {
+        const fields::NumberRead read = fields::ReadNumber(j, out);
+        if (read == fields::NumberRead::Ok) return true;
+        const std::string name = element == kNoElement ? std::string(field) : Element(field, element);
+        if (read == fields::NumberRead::NotANumber) Error(name, "expected a number, got " + Shown(j));
+        else Error(name, j.dump() + " is out of range");
+        return false;
     }
 
     Mode m_mode;
@@ -155,7 +154,7 @@ void FieldVisitor::Read(const nlohmann::json& j, T& v, std::string_view field) {
             T read = v;
             bool ok = true;
             for (size_t i = 0; i < j.size(); ++i)
-                ok &= ReadNumber(j[i], read[int(i)], Element(field, i));
+                ok &= ReadNumber(j[i], read[int(i)], field, i);
             if (int(j.size()) < n) read[n - 1] = 1.f;
             if (ok) v = read;
         } else
@@ -166,7 +165,7 @@ void FieldVisitor::Read(const nlohmann::json& j, T& v, std::string_view field) {
             float e[4] = {0, 0, 0, 1};
             bool ok = true;
             for (size_t i = 0; i < j.size(); ++i)
-                ok &= ReadNumber(j[i], e[i], Element(field, i));
+                ok &= ReadNumber(j[i], e[i], field, i);
             if (!ok) return;
             if (j.size() == 3) v = Math::Euler(Vec3(e[0], e[1], e[2]));
             else if (e[0] == 0 && e[1] == 0 && e[2] == 0 && e[3] == 0) Error(field, "a quaternion of zero length");

@@ -8,7 +8,9 @@
 
 namespace ih {
 
-GameObject::GameObject(std::string_view name) : m_name(name) { m_transform.m_gameObject = this; }
+GameObject::GameObject(std::string_view name) : m_name(name) {
+    m_transform.m_gameObject = this;
+}
 
 GameObject::~GameObject() = default;
 
@@ -48,10 +50,14 @@ void GameObject::FindGameObjectsWithTag(std::string_view tag, std::vector<GameOb
             if (go->activeInHierarchy() && !go->m_destroyPending && go->m_tag == tag) out.push_back(go.get());
 }
 
-void GameObject::Destroy(GameObject* go) { Lifecycle::QueueDestroy(go); }
+void GameObject::Destroy(GameObject* go) {
+    Lifecycle::QueueDestroy(go);
+}
 void GameObject::Destroy(Component* c) {
-    if (auto* t = dynamic_cast<Transform*>(c)) Lifecycle::QueueDestroy(t->gameObject());
-    else Lifecycle::QueueDestroy(c);
+    if (auto* t = dynamic_cast<Transform*>(c))
+        Lifecycle::QueueDestroy(t->gameObject());
+    else
+        Lifecycle::QueueDestroy(c);
 }
 void GameObject::DestroyImmediate(GameObject* go) {
     if (go) Lifecycle::DestroyNow(go);
@@ -68,7 +74,8 @@ void GameObject::MoveSubtreeTo(Scene* target) {
     for (size_t i = 0; i < subtree.size(); ++i)
         for (int c = 0; c < subtree[i]->transform()->childCount(); ++c)
             subtree.push_back(subtree[i]->transform()->GetChild(c)->gameObject());
-    for (GameObject* g : subtree) target->Adopt(g->m_scene->Release(g));
+    for (GameObject* g : subtree)
+        target->Adopt(g->m_scene->Release(g));
 }
 
 void GameObject::SetLayer(int layer) {
@@ -77,8 +84,13 @@ void GameObject::SetLayer(int layer) {
 
 void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     m_activeInHierarchy = m_activeSelf && parentActive;
-    for (int i = 0; i < m_transform.childCount(); ++i)
-        m_transform.GetChild(i)->gameObject()->UpdateActiveInHierarchy(m_activeInHierarchy);
+    // A child whose own flag does not change leaves everything below it as it was: a pool's
+    // parent switched on does not walk the tens of thousands of switched-off objects under it.
+    for (int i = 0; i < m_transform.childCount(); ++i) {
+        GameObject* child = m_transform.GetChild(i)->gameObject();
+        if (child->m_activeInHierarchy != (child->m_activeSelf && m_activeInHierarchy))
+            child->UpdateActiveInHierarchy(m_activeInHierarchy);
+    }
 }
 
 void GameObject::SetActive(bool active) {
@@ -89,8 +101,10 @@ void GameObject::SetActive(bool active) {
     bool was = m_activeInHierarchy;
     UpdateActiveInHierarchy(parentActive);
     if (was == m_activeInHierarchy || Lifecycle::callbacksSuspended()) return;
-    if (m_activeInHierarchy) Lifecycle::Activate(this);
-    else Lifecycle::Deactivate(this);
+    if (m_activeInHierarchy)
+        Lifecycle::Activate(this);
+    else
+        Lifecycle::Deactivate(this);
 }
 
 void GameObject::AfterReparent() {
@@ -103,8 +117,10 @@ void GameObject::AfterReparent() {
     bool was = m_activeInHierarchy;
     UpdateActiveInHierarchy(p ? p->gameObject()->m_activeInHierarchy : true);
     if (was == m_activeInHierarchy || Lifecycle::callbacksSuspended()) return;
-    if (m_activeInHierarchy) Lifecycle::Activate(this);
-    else Lifecycle::Deactivate(this);
+    if (m_activeInHierarchy)
+        Lifecycle::Activate(this);
+    else
+        Lifecycle::Deactivate(this);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c) {

@@ -9,7 +9,9 @@ namespace ih {
 
 Scene::Scene(std::string name) : m_name(std::move(name)) {}
 
-Scene::~Scene() { Clear(); }
+Scene::~Scene() {
+    Clear();
+}
 
 int Scene::RootIndexOf(const GameObject* go) const {
     auto it = std::find(m_roots.begin(), m_roots.end(), go);
@@ -37,7 +39,9 @@ std::unique_ptr<GameObject> Scene::Release(GameObject* go) {
     return owned;
 }
 
-void Scene::Erase(GameObject* go) { Release(go).reset(); }
+void Scene::Erase(GameObject* go) {
+    Release(go).reset();
+}
 
 void Scene::RootsChanged(GameObject* go) {
     auto r = std::find(m_roots.begin(), m_roots.end(), go);
@@ -46,8 +50,16 @@ void Scene::RootsChanged(GameObject* go) {
     if (!isRoot && r != m_roots.end()) m_roots.erase(r);
 }
 
+void Scene::MoveEarlierBehind(size_t objectsAfter, size_t rootsAfter) {
+    objectsAfter = std::min(objectsAfter, m_objects.size());
+    rootsAfter = std::min(rootsAfter, m_roots.size());
+    std::rotate(m_objects.begin(), m_objects.end() - long(objectsAfter), m_objects.end());
+    std::rotate(m_roots.begin(), m_roots.end() - long(rootsAfter), m_roots.end());
+}
+
 void Scene::Clear() {
-    while (!m_roots.empty()) Lifecycle::DestroyNow(m_roots.back());
+    while (!m_roots.empty())
+        Lifecycle::DestroyNow(m_roots.back());
     m_objects.clear();
 }
 

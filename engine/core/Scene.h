@@ -21,6 +21,11 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& objects() const { return m_objects; }
     /// Destroys every object now (scene unload).
     void Clear();
+    /// Puts the objects and roots that were in the scene before the last `objectsAfter` objects
+    /// and `rootsAfter` roots came behind those, each part keeping its order: what was prepared
+    /// ahead of a scene's document then follows the document's objects, as if it had been made
+    /// when the scene started.
+    void MoveEarlierBehind(size_t objectsAfter, size_t rootsAfter);
 
 private:
     friend class GameObject;

@@ -52,7 +52,9 @@ void SceneManager::GetLoadedScenes(std::vector<Scene*>& out) {
     if (S().persistent) out.push_back(S().persistent.get());
 }
 
-bool SceneManager::SceneExists(std::string_view name) { return AssetDatabase::ScenePath(name).has_value(); }
+bool SceneManager::SceneExists(std::string_view name) {
+    return AssetDatabase::ScenePath(name).has_value();
+}
 
 static void LogMissing(std::string_view name) {
     Debug::LogError("Scene '" + std::string(name) + "' couldn't be loaded: there is no assets/scenes/" +
@@ -92,10 +94,16 @@ static void Activate(const std::string& name, const nlohmann::json& doc) {
     DropStaged();
     Lifecycle::FlushDestroyed();
     s.active = staged ? std::move(staged) : std::make_unique<Scene>(name);
+    const size_t objectsBefore = s.active->objectCount(), rootsBefore = s.active->rootObjects().size();
     ObjectBuilder b("scene " + name);
     b.BuildScene(doc, s.active.get());
+    // Searches over the scene's objects (singletons found at start-up) meet the document's objects
+    // first, not the tens of thousands of pooled ones built ahead.
+    s.active->MoveEarlierBehind(s.active->objectCount() - objectsBefore,
+                                s.active->rootObjects().size() - rootsBefore);
     std::vector<GameObject*> roots = s.active->rootObjects();
-    for (GameObject* r : roots) Lifecycle::Activate(r);
+    for (GameObject* r : roots)
+        Lifecycle::Activate(r);
     SceneManager::activeSceneChanged().Invoke(previous, s.active.get());
 }
 
@@ -132,8 +140,10 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
 }
 
 void SceneManager::SetScenePreparer(const std::string& sceneName, ScenePreparer preparer) {
-    if (preparer) S().preparers[sceneName] = std::move(preparer);
-    else S().preparers.erase(sceneName);
+    if (preparer)
+        S().preparers[sceneName] = std::move(preparer);
+    else
+        S().preparers.erase(sceneName);
 }
 
 Scene* SceneManager::CreateEmptyScene(std::string_view name) {

@@ -34,7 +34,8 @@ void RemoveCloneSuffixes(GameObject* go) {
 } // namespace
 
 GameObject* ObjectPoolerBase::TakePrebuiltParent() {
-    GameObject* parent = m_prebuilt.done ? m_prebuilt.parent.Get() : nullptr;
+    // A build cut short by an early Play still counts: what it made is woken, the rest cloned.
+    GameObject* parent = m_prebuilt.parent.Get();
     if (parent && parent->scene() != SceneManager::activeScene()) parent = nullptr;
     if (!parent) {
         m_prebuilt = {};
@@ -44,24 +45,26 @@ GameObject* ObjectPoolerBase::TakePrebuiltParent() {
     return parent;
 }
 
-bool ObjectPoolerBase::TakePrebuilt(size_t i, int count, PoolQueue& queue) {
-    if (i >= m_prebuilt.objects.size() || m_prebuilt.objects[i].size() != size_t(count)) return false;
-    for (const Handle<GameObject>& h : m_prebuilt.objects[i])
-        if (!h.Get()) return false;
+int ObjectPoolerBase::TakePrebuilt(size_t i, int count, PoolQueue& queue) {
+    if (i >= m_prebuilt.objects.size()) return 0;
+    int taken = 0;
     // As a clone is woken the moment it is made: the "(Clone)" name is what its wake-up sees.
-    for (size_t n = 0; n < m_prebuilt.objects[i].size(); ++n) {
+    for (size_t n = 0; n < m_prebuilt.objects[i].size() && taken < count; ++n) {
         GameObject* go = m_prebuilt.objects[i][n].Get();
+        if (!go) continue;
         if (m_prebuilt.active[i][n]) go->SetActive(true);
         RemoveCloneSuffixes(go);
         queue.PushBack(go);
+        taken++;
     }
     m_prebuilt.objects[i].clear();
-    return true;
+    return taken;
 }
 
 size_t ObjectPoolerBase::prebuiltCount() const {
     size_t n = 0;
-    for (const auto& list : m_prebuilt.objects) n += list.size();
+    for (const auto& list : m_prebuilt.objects)
+        n += list.size();
     return n;
 }
 
@@ -97,11 +100,11 @@ void ObjectPoolerBase::AwakePooler() {
         }
         PoolQueue queue;
         queue.Reserve(size_t(std::max(size, 1)));
-        if (prebuilt && TakePrebuilt(i, size, queue)) {
-            for (size_t n = 0; n < queue.size(); ++n)
-                queue.At(n)->SetActive(false);
-        } else if (const Template* t = size > 0 ? pool.prefab.Get() : nullptr) {
-            for (int n = 0; n < size; ++n) {
+        // Objects built ahead first, then clones for whatever the build ahead did not reach.
+        const int ready = prebuilt ? TakePrebuilt(i, size, queue) : 0;
+        const Template* t = size > ready ? pool.prefab.Get() : nullptr;
+        if (ready > 0 || t) {
+            for (int n = ready; t && n < size; ++n) {
                 GameObject* clone = Instantiate(t, parent->transform());
                 if (!clone) break;
                 RemoveCloneSuffixes(clone);

@@ -83,7 +83,8 @@ public:
     /// Builds this pooler's objects ahead of its awakening into `scene`, a scene that is loading and
     /// not active yet, until `deadline`: built asleep and switched off, so nothing of theirs runs.
     /// True once all are built. The next AwakePooler with that scene active wakes these objects, in
-    /// the order and with the names cloning would have given them, instead of cloning.
+    /// the order and with the names cloning would have given them, and clones only what the build
+    /// ahead did not reach.
     bool Prebuild(Scene* scene, std::chrono::steady_clock::time_point deadline);
     /// Objects built ahead and not yet taken by an awakening (tests, reports).
     size_t prebuiltCount() const;
@@ -105,11 +106,11 @@ private:
     GameObject* TakeFront(int queue, std::string_view tag, bool keepInRotation);
     /// Clones a pool makes at awakening (its size within 0..kMaxSize).
     int ClonesOf(const Pool& pool) const;
-    /// The parent built ahead, woken, when everything was built into the active scene; null (and
-    /// the objects built ahead forgotten) otherwise.
+    /// The parent built ahead, woken, when it was built into the active scene (the build may have
+    /// been cut short); null (and the objects built ahead forgotten) otherwise.
     GameObject* TakePrebuiltParent();
-    /// Pool i's objects built ahead, woken as clones are, when there are exactly `count` of them.
-    bool TakePrebuilt(size_t i, int count, PoolQueue& queue);
+    /// Pool i's objects built ahead, at most `count`, woken as clones are and queued; how many.
+    int TakePrebuilt(size_t i, int count, PoolQueue& queue);
 
     Prebuilt m_prebuilt;
 };

@@ -18,6 +18,15 @@ int ObjectPoolerBase::ClonesOf(const Pool& pool) const {
 }
 
 namespace {
+// Lets every component of a hierarchy built asleep start the loads its wake-up would wait for.
+void PrepareAhead(GameObject* go) {
+    for (const auto& c : go->components())
+        c->PrepareAhead();
+    Transform* t = go->transform();
+    for (int i = 0; i < t->childCount(); ++i)
+        PrepareAhead(t->GetChild(i)->gameObject());
+}
+
 // Builds a template's hierarchy into `scene` without waking it, under `parent`, named as a clone.
 GameObject* BuildAsleep(const Template& t, Transform* parent, Scene* scene) {
     ObjectBuilder b(t.path());
@@ -37,7 +46,9 @@ bool ObjectPoolerBase::Prebuild(Scene* scene, std::chrono::steady_clock::time_po
         // A fresh start (the first call, or the scene built into last time is gone).
         m_prebuilt = {};
         Lifecycle::SuspendCallbacks();
-        const Template* t = parentInScenePrefab.name.empty() ? nullptr : AssetDatabase::FindTemplate(parentInScenePrefab.name);
+        const Template* t = parentInScenePrefab.name.empty()
+                                ? nullptr
+                                : AssetDatabase::FindTemplate(parentInScenePrefab.name);
         parent = t ? BuildAsleep(*t, nullptr, scene) : nullptr;
         if (!parent) parent = GameObject::Create(name().empty() ? "ObjectPooler" : name(), scene);
         m_prebuilt.parentActive = parent->activeSelf();
@@ -68,6 +79,8 @@ bool ObjectPoolerBase::Prebuild(Scene* scene, std::chrono::steady_clock::time_po
             GameObject* go = BuildAsleep(*t, parent->transform(), scene);
             if (!go) break;
             built = true;
+            // The clones of one template load the same things: the first one asks for them.
+            if (list.empty()) PrepareAhead(go);
             active.push_back(go->activeSelf());
             go->SetActive(false);
             list.push_back(go);

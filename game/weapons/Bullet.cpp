@@ -40,6 +40,10 @@ void Bullet::Awake() {
                           : std::make_shared<BattleUnitData>());
 }
 
+void Bullet::PrepareAhead() {
+    ImpactSounds::Prefetch();
+}
+
 void Bullet::OnEnable() {
     // Frame ticks only: a bullet has nothing to do in physics ticks.
     customUpdates().push_back(this);
@@ -85,8 +89,9 @@ void Bullet::HitSpark() {
     if (!m_effectPooler) return;
     // The sparks fly back out of the surface, towards where the bullet came from.
     const Vec3 out = glm::dot(m_hit.normal, m_hit.normal) > 0.5f ? m_hit.normal : -_forwardDirection;
-    if (GameObject* spark = m_effectPooler->Spawn(hitSparkName, m_hit.point,
-                                                      Math::LookRotation(out, std::abs(out.y) > 0.9f ? Vec3(0, 0, 1) : Vec3(0, 1, 0))))
+    if (GameObject* spark = m_effectPooler->Spawn(
+            hitSparkName, m_hit.point,
+            Math::LookRotation(out, std::abs(out.y) > 0.9f ? Vec3(0, 0, 1) : Vec3(0, 1, 0))))
         if (auto* particles = spark->GetComponent<CachedParticles>()) particles->PlayParticles();
 }
 

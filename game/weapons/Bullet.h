@@ -39,6 +39,7 @@ public:
 
     void VisitFields(FieldVisitor& v) override;
     void Awake() override;
+    void PrepareAhead() override;
     void OnEnable() override;
     void OnDisable() override;
     void CustomUpdate() override { Fly(); }

@@ -31,6 +31,11 @@ void ImpactSounds::Preload() {
     Load(s_ground);
 }
 
+void ImpactSounds::Prefetch() {
+    for (const Kind* k : {&s_metal, &s_ground})
+        if (!k->loaded) AudioClip::Prefetch(k->clipName);
+}
+
 void ImpactSounds::Play(const Vec3& point, bool onMetal) {
     Kind& k = onMetal ? s_metal : s_ground;
     Load(k);

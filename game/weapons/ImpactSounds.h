@@ -11,11 +11,13 @@ class ImpactSounds {
 public:
     /// Real seconds between two impacts of one kind.
     static constexpr float kMinGapSeconds = 0.045f;
-    static constexpr float kMinDistance = 40.f;   ///< metres at full volume
-    static constexpr float kMaxDistance = 400.f;  ///< metres beyond which it fades no further
+    static constexpr float kMinDistance = 40.f;  ///< metres at full volume
+    static constexpr float kMaxDistance = 400.f; ///< metres beyond which it fades no further
 
     /// Loads the two clips (once; bullets call it on creation so no clip loads during play).
     static void Preload();
+    /// Starts rendering the clips not loaded yet on a worker, for a Preload soon after.
+    static void Prefetch();
     /// Plays the impact at `point` (world metres); `onMetal` picks the ring over the thud.
     static void Play(const Vec3& point, bool onMetal);
     /// Forgets the gaps (a new scene; tests).

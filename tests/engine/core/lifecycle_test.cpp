@@ -42,9 +42,9 @@ TEST_F(LifecycleTest, CallbacksRunInTheDocumentedOrder) {
     GameObject::Destroy(go);
     Frames(1);
     // Frame 1 ends at 1/30 s (one 0.02 s tick due), frame 2 at 2/30 s (two more ticks due).
-    std::vector<std::string> expected = {"r.Awake",       "r.OnEnable",    "r.Start",    "r.FixedUpdate",
-                                         "r.Update",      "r.LateUpdate",  "r.FixedUpdate", "r.FixedUpdate",
-                                         "r.Update",      "r.LateUpdate",  "r.OnDisable", "r.OnDestroy"};
+    std::vector<std::string> expected = {"r.Awake",  "r.OnEnable",   "r.Start",       "r.FixedUpdate",
+                                         "r.Update", "r.LateUpdate", "r.FixedUpdate", "r.FixedUpdate",
+                                         "r.Update", "r.LateUpdate", "r.OnDisable",   "r.OnDestroy"};
     EXPECT_EQ(g_calls, expected);
 }
 
@@ -94,6 +94,35 @@ TEST_F(LifecycleTest, DeactivationPropagatesDownAndBack) {
     EXPECT_FALSE(c->activeSelf());
 }
 
+// A chain root > a > b > c switched on and off in every order: each object is active in the
+// hierarchy exactly when it and all its ancestors are switched on, however the flags got there
+// (a switch that leaves a child's state as it was must still reach nothing wrong below it).
+TEST_F(LifecycleTest, ActiveInHierarchyFollowsEveryAncestorWhateverTheOrderOfSwitches) {
+    for (int from = 0; from < 16; ++from)
+        for (int to = 0; to < 16; ++to) {
+            GameObject* chain[4];
+            for (int i = 0; i < 4; ++i) {
+                chain[i] = GameObject::Create("n" + std::to_string(i));
+                if (i) chain[i]->transform()->SetParent(chain[i - 1]->transform());
+            }
+            auto set = [&](int mask, bool bottomUp) {
+                for (int k = 0; k < 4; ++k) {
+                    const int i = bottomUp ? 3 - k : k;
+                    chain[i]->SetActive((mask >> i) & 1);
+                }
+            };
+            set(from, false);
+            set(to, (from ^ to) & 1);
+            bool above = true;
+            for (int i = 0; i < 4; ++i) {
+                above = above && ((to >> i) & 1);
+                EXPECT_EQ(chain[i]->activeInHierarchy(), above)
+                    << "from " << from << " to " << to << " node " << i;
+            }
+            GameObject::DestroyImmediate(chain[0]);
+        }
+}
+
 TEST_F(LifecycleTest, ComponentLookUpOnObjectChildrenAndAncestors) {
     GameObject* a = GameObject::Create("a");
     GameObject* b = GameObject::Create("b");
@@ -125,7 +154,8 @@ TEST_F(LifecycleTest, WeakHandlesReadNullAfterDestructionEvenWhenTheSlotIsReused
     Frames(1);
     EXPECT_FALSE(hg);
     EXPECT_FALSE(hr);
-    for (int i = 0; i < 8; ++i) GameObject::Create("filler")->AddComponent<Recorder>();
+    for (int i = 0; i < 8; ++i)
+        GameObject::Create("filler")->AddComponent<Recorder>();
     EXPECT_EQ(hg.Get(), nullptr);
     EXPECT_EQ(hr.Get(), nullptr);
 }

@@ -20,7 +20,9 @@ namespace ih::test {
 class PoolProbe final : public MonoCached {
     IH_COMPONENT(PoolProbe)
 public:
-    int enables = 0;
+    int enables = 0, awakes = 0, preparedAhead = 0;
+    void Awake() override { awakes++; }
+    void PrepareAhead() override { preparedAhead++; }
     void OnEnable() override {
         MonoCached::OnEnable();
         enables++;

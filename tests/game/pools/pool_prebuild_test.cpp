@@ -24,14 +24,16 @@ protected:
         PoolWorld::TearDown();
     }
     // Starts the held load of "Ahead" with this pooler as its preparer and runs menu frames.
-    std::shared_ptr<AsyncOperation> HoldAheadFor(int frames) {
-        SceneManager::SetScenePreparer("Ahead", [this](Scene* staged, Clock::time_point deadline) {
+    // With `starved`, every call is past its deadline (one object per menu frame).
+    std::shared_ptr<AsyncOperation> HoldAheadFor(int frames, bool starved = false) {
+        SceneManager::SetScenePreparer("Ahead", [this, starved](Scene* staged, Clock::time_point deadline) {
             preparerCalls++;
-            return pooler->Prebuild(staged, deadline);
+            return pooler->Prebuild(staged, starved ? Clock::now() - std::chrono::seconds(1) : deadline);
         });
         auto op = SceneManager::LoadSceneAsync("Ahead");
         op->SetAllowSceneActivation(false);
-        for (int i = 0; i < frames; ++i) EngineLoop::RunFrame(0.02);
+        for (int i = 0; i < frames; ++i)
+            EngineLoop::RunFrame(0.02);
         return op;
     }
     std::shared_ptr<ObjectPoolerBase> pooler;
@@ -47,6 +49,23 @@ TEST_F(PoolPrebuildTest, ObjectsBuiltAheadAreWokenByTheAwakeningInsteadOfCloned)
     EngineLoop::RunFrame(0.02);
     ASSERT_EQ(SceneManager::activeScene()->name(), "Ahead");
     EXPECT_NE(GameObject::Find("AheadRoot"), nullptr) << "the scene's own objects are built as well";
+    // The document's objects come first, as when the pools are cloned at the scene's start:
+    // searches of the scene (its singletons) meet them before the pooled ones.
+    Scene* scene = SceneManager::activeScene();
+    ASSERT_FALSE(scene->rootObjects().empty());
+    EXPECT_EQ(scene->rootObjects().front()->name(), "AheadRoot");
+    EXPECT_EQ(scene->objects().front()->name(), "AheadRoot");
+    // Asleep until the awakening; only the first of each pool's clones was asked to load ahead
+    // (its siblings load the same things).
+    int probes = 0, prepared = 0;
+    for (const auto& go : scene->objects())
+        if (PoolProbe* p = go->GetComponent<PoolProbe>()) {
+            probes++;
+            EXPECT_EQ(p->awakes + p->enables, 0) << "nothing of a pooled object runs before its awakening";
+            prepared += p->preparedAhead;
+        }
+    EXPECT_EQ(probes, 5);
+    EXPECT_EQ(prepared, 2);
     const size_t objects = SceneManager::activeScene()->objectCount();
 
     pooler->AwakePooler();
@@ -54,6 +73,7 @@ TEST_F(PoolPrebuildTest, ObjectsBuiltAheadAreWokenByTheAwakeningInsteadOfCloned)
     EXPECT_EQ(pooler->prebuiltCount(), 0u);
     ASSERT_NE(pooler->parentInScene.Get(), nullptr);
     EXPECT_TRUE(pooler->parentInScene->activeSelf());
+    EXPECT_EQ(scene->rootObjects().back(), pooler->parentInScene.Get());
     for (const char* tag : {"A", "B"}) {
         const PoolQueue* q = pooler->FindQueue(tag);
         ASSERT_NE(q, nullptr);
@@ -63,12 +83,46 @@ TEST_F(PoolPrebuildTest, ObjectsBuiltAheadAreWokenByTheAwakeningInsteadOfCloned)
             EXPECT_FALSE(go->activeSelf());
             EXPECT_EQ(go->transform()->parent(), pooler->parentInScene->transform());
             EXPECT_EQ(go->GetComponent<PoolProbe>()->enables, 1) << "woken once, then switched off";
+            EXPECT_EQ(go->GetComponent<PoolProbe>()->awakes, 1);
         }
     }
     EXPECT_EQ(pooler->FindQueue("A")->size(), 3u);
     GameObject* spawned = pooler->Spawn("A", Vec3(1, 2, 3), Quat(1, 0, 0, 0));
     ASSERT_NE(spawned, nullptr);
     EXPECT_TRUE(spawned->activeInHierarchy());
+}
+
+// Play pressed before the build ahead is through: what was built is woken, only the rest is
+// cloned, and nothing built ahead is left lying in the scene.
+TEST_F(PoolPrebuildTest, ABuildCutShortIsUsedAndOnlyTheRestCloned) {
+    auto op = HoldAheadFor(4, true);
+    const size_t ready = pooler->prebuiltCount();
+    ASSERT_GT(ready, 0u);
+    ASSERT_LT(ready, 5u);
+    op->SetAllowSceneActivation(true);
+    EngineLoop::RunFrame(0.02);
+    ASSERT_EQ(SceneManager::activeScene()->name(), "Ahead");
+    const size_t objects = SceneManager::activeScene()->objectCount();
+    pooler->AwakePooler();
+    EXPECT_EQ(SceneManager::activeScene()->objectCount(), objects + (5 - ready));
+    size_t queued = 0;
+    for (const char* tag : {"A", "B"}) {
+        const PoolQueue* q = pooler->FindQueue(tag);
+        ASSERT_NE(q, nullptr);
+        queued += q->size();
+        for (size_t i = 0; i < q->size(); ++i) {
+            GameObject* go = q->At(i);
+            EXPECT_EQ(go->name(), tag);
+            EXPECT_EQ(go->transform()->parent(), pooler->parentInScene->transform());
+            EXPECT_EQ(go->GetComponent<PoolProbe>()->awakes, 1);
+            EXPECT_EQ(go->GetComponent<PoolProbe>()->enables, 1);
+        }
+    }
+    EXPECT_EQ(queued, 5u);
+    int probes = 0;
+    for (const auto& go : SceneManager::activeScene()->objects())
+        probes += go->GetComponent<PoolProbe>() != nullptr;
+    EXPECT_EQ(probes, 5) << "every object built ahead is in a pool";
 }
 
 // The load never let in: the awakening in another scene clones afresh and nothing built ahead
@@ -82,7 +136,8 @@ TEST_F(PoolPrebuildTest, AnAwakeningElsewhereClonesAfreshAndForgetsWhatWasBuiltA
     EXPECT_EQ(pooler->prebuiltCount(), 0u);
     const PoolQueue* q = pooler->FindQueue("A");
     ASSERT_NE(q, nullptr);
-    for (size_t i = 0; i < q->size(); ++i) EXPECT_EQ(q->At(i)->scene(), SceneManager::activeScene());
+    for (size_t i = 0; i < q->size(); ++i)
+        EXPECT_EQ(q->At(i)->scene(), SceneManager::activeScene());
 }
 
 // Past its deadline a call builds at most one more object, and the next calls go on from there.

@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyHandler.h"
@@ -168,6 +169,8 @@ bool ChaseAutoplay::MoveAreaPointFor(float laneX, Vec2& out) const {
     for (int i = 0; i < kColumns * kRows; ++i) {
         const Vec2 p(r.x + r.width * (float(i % kColumns) + 0.5f) / float(kColumns),
                      r.y + r.height * (float(i / kColumns) + 0.5f) / float(kRows));
+        // A tap on a button in the band (brake, back) would press it instead of steering.
+        if (EventSystem::IsPointOverUI(p)) continue;
         const Ray ray = cam->ScreenPointToRay(p);
         RaycastHit hit;
         if (!Physics::Raycast(ray.origin, ray.direction, hit, InputHandler::kRayLength,

@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "game/autoplay/ServicesAutoplay.h"
 #include "game/menu/MainMenuState.h"
 #include "game/menu/MenuHandler.h"
 #include "game/menu/MenuStates.h"
@@ -83,6 +84,8 @@ Routine MenuAutoplay::Play() {
             continue;
         }
         if (state != MainMenuState::Instance() || !Shows(menu->mainMenu.MainMenuWindow)) continue;
+        // The services bot watches this visit's rewarded video from the shop first.
+        if (ServicesAutoplay::HoldsMainMenu(menu)) continue;
         if (FinishedSessions::all().size() > s_sessionsSeen) {
             s_sessionsSeen = FinishedSessions::all().size();
             if (Press(menu->mainMenu.ViewStatisticsButton.Get())) statisticsVisits++;

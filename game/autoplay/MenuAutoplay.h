@@ -11,7 +11,8 @@ class Button;
 
 /// The menu's bot for --autoplay (does nothing otherwise): it closes messages that can be closed,
 /// presses Play (and the controls tutorial's OK on the first play), and after every chase opens
-/// the statistics and goes back before it plays again. It never presses Quit. It only taps the
+/// the statistics and goes back before it plays again. In the main menu it waits while the services
+/// bot still has its rewarded video of the visit to watch. It never presses Quit. It only taps the
 /// screen, like a player.
 class MenuAutoplay final : public Component {
     IH_COMPONENT(MenuAutoplay)

@@ -9,16 +9,21 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "game/menu/AutoplayShopping.h"
+#include "game/menu/CustomizationHandler.h"
+#include "game/menu/CustomizationState.h"
 #include "game/menu/MainMenuState.h"
 #include "game/menu/MenuHandler.h"
 #include "game/menu/MenuStates.h"
 #include "game/menu/PlayerStatisticsViewer.h"
 #include "game/menu/WarningWindow.h"
 #include "game/services/AdvertisingProvider.h"
+#include "game/services/GoogleAdmobHandler.h"
 #include "game/services/GooglePlayServicesHandler.h"
 #include "game/services/HouseAdvertCard.h"
 #include "game/services/HouseAdvertView.h"
 #include "game/services/LeaderboardWindow.h"
+#include "game/session/PlayerStaticRunTimeData.h"
 
 #include <nlohmann/json.hpp>
 
@@ -30,6 +35,8 @@ namespace {
 
 // Apart from the menu bot's and the chase bot's fingers.
 constexpr int kFinger = 21;
+// Taps on the coin button per visit before the bot lets its video go.
+constexpr int kVideoTaps = 3;
 
 bool Shows(const Handle<GameObject>& window) {
     GameObject* go = window.Get();
@@ -47,11 +54,21 @@ Button* AdvertCloseButton() {
     return card ? card->closeButton.Get() : nullptr;
 }
 
+bool AdvertOnScreen() {
+    auto* house = dynamic_cast<HouseAdvertising*>(&AdvertisingProvider::sdk());
+    return house && house->card() != HouseAdvertising::Card::None;
+}
+
 } // namespace
+
+bool ServicesAutoplay::HoldsMainMenu(const MenuHandler* menu) {
+    return s_active && s_videoDoneFor.Get() != menu;
+}
 
 void ServicesAutoplay::VisitFields(FieldVisitor& v) {
     v.Field("lookPeriod", lookPeriod);
     v.Field("leaderboardSeconds", leaderboardSeconds);
+    v.Field("videoWaitSeconds", videoWaitSeconds);
 }
 
 void ServicesAutoplay::Awake() {
@@ -73,9 +90,15 @@ void ServicesAutoplay::Start() {
         return nlohmann::json{{"consentAnswers", consentAnswers},
                               {"signInPresses", signInPresses},
                               {"leaderboardsOpened", leaderboardsOpened},
-                              {"advertsClosed", advertsClosed}};
+                              {"advertsClosed", advertsClosed},
+                              {"videosWatched", videosWatched}};
     });
+    s_active = true;
     StartCoroutine(Look());
+}
+
+void ServicesAutoplay::OnDestroy() {
+    if (!m_duplicate) s_active = false;
 }
 
 Routine ServicesAutoplay::Tap(Vec2 at) {
@@ -142,6 +165,54 @@ bool ServicesAutoplay::LookAtMenu() {
         if (Press(board)) leaderboardsOpened++;
         return true;
     }
+    return WatchVideo(menu, state);
+}
+
+bool ServicesAutoplay::WatchVideo(MenuHandler* menu, State<MenuHandler>* state) {
+    if (s_videoDoneFor.Get() == menu) return false;
+    const double now = Time::realtimeSinceStartupAsDouble();
+    if (m_videoMenu.Get() != menu) {
+        m_videoMenu = menu;
+        m_videoSince = now;
+        m_videoTapAt = -1;
+        m_videoTaps = 0;
+    }
+    const bool inShop = state == CustomizationState::Instance();
+    // As with the statistics: the shop's buttons are tapped from its second look on.
+    m_shopLooks = inShop ? m_shopLooks + 1 : 0;
+    auto done = [&] {
+        s_videoDoneFor = menu;
+        if (inShop) Press(menu->backButton());
+        return true;
+    };
+    using R = PlayerStaticRunTimeData;
+    if (m_videoTapAt >= 0) {
+        // Look() closes the video once it has paid.
+        if (AdvertOnScreen() || now - m_videoTapAt < 1) return true;
+        m_videoTapAt = -1;
+        if (GoogleAdmobHandler::counters().rewardedPaid > m_paidBeforeVideo) {
+            videosWatched++;
+            AutoplayShopping::BookReward(R::coins - m_coinsBeforeVideo);
+            return done();
+        }
+        // The tap opened nothing: the menu start's request had just begun a new load, and the
+        // connection message came instead (the menu bot closes it). Tried again once it is loaded.
+        if (++m_videoTaps >= kVideoTaps) return done();
+    }
+    const bool loaded = AdvertisingProvider::sdk().RewardBasedVideo().IsLoaded();
+    if (!loaded && now - m_videoSince > videoWaitSeconds) return done();
+    if (inShop) {
+        if (!loaded || m_shopLooks < 2) return true;
+        GameObject* coins = CustomizationHandler::Instance()->customization.coins.Get();
+        if (Press(coins ? coins->GetComponentInChildren<Button>() : nullptr)) {
+            m_videoTapAt = now;
+            m_coinsBeforeVideo = R::coins;
+            m_paidBeforeVideo = GoogleAdmobHandler::counters().rewardedPaid;
+        }
+        return true;
+    }
+    if (loaded && state == MainMenuState::Instance() && Shows(menu->mainMenu.MainMenuWindow))
+        return Press(menu->mainMenu.CustomizeButton.Get());
     return false;
 }
 

@@ -31,6 +31,7 @@ struct Ledger {
     Totals last;
     std::vector<AutoplayShopping::Purchase> purchases;
     std::vector<AutoplayShopping::Session> sessions;
+    std::vector<std::int32_t> rewards;
 };
 Ledger& ledger() {
     static Ledger l;
@@ -100,6 +101,10 @@ const std::vector<AutoplayShopping::Session>& AutoplayShopping::sessions() {
     return ledger().sessions;
 }
 
+const std::vector<std::int32_t>& AutoplayShopping::rewards() {
+    return ledger().rewards;
+}
+
 void AutoplayShopping::ArriveInMenu() {
     Ledger& l = ledger();
     const Totals now = Now();
@@ -127,6 +132,13 @@ void AutoplayShopping::LeaveForChase() {
     ledger().last = Now();
 }
 
+void AutoplayShopping::BookReward(std::int32_t coins) {
+    ledger().rewards.push_back(coins);
+    // The next session starts from the coins with the reward in them.
+    ledger().last = Now();
+    Report();
+}
+
 void AutoplayShopping::Report() {
     RunReport::SetSection("shop", [] {
         const Ledger& l = ledger();
@@ -150,8 +162,12 @@ void AutoplayShopping::Report() {
         }
         for (const Purchase& p : l.purchases)
             spent += p.price;
-        return nlohmann::json{{"startCoins", l.startCoins}, {"earned", earned},        {"spent", spent},
-                              {"coins", R::coins},          {"purchases", purchases}, {"sessions", sessions}};
+        std::int64_t rewarded = 0;
+        for (std::int32_t r : l.rewards)
+            rewarded += r;
+        return nlohmann::json{{"startCoins", l.startCoins}, {"earned", earned},   {"rewarded", rewarded},
+                              {"spent", spent},             {"coins", R::coins},  {"purchases", purchases},
+                              {"sessions", sessions},       {"rewards", l.rewards}};
     });
 }
 

@@ -47,11 +47,16 @@ public:
                                          const std::vector<GameEnums::GunLocation>& gunPoints);
     /// The bot leaves for the chase: the coins it takes along open the next session.
     static void LeaveForChase();
+    /// A rewarded video in the menu paid `coins` (already in the run-time coins): booked apart from
+    /// the sessions' earnings, so that start + earned + rewarded - spent = coins.
+    static void BookReward(std::int32_t coins);
 
     static const std::vector<Purchase>& purchases();
     static const std::vector<Session>& sessions();
-    /// Adds the "shop" section (startCoins, earned, spent, coins, purchases, sessions) to the run
-    /// report.
+    /// Coins of every booked reward, oldest first.
+    static const std::vector<std::int32_t>& rewards();
+    /// Adds the "shop" section (startCoins, earned, rewarded, spent, coins, purchases, sessions,
+    /// rewards) to the run report.
     static void Report();
     /// Forgets everything (tests).
     static void Clear();

@@ -9,6 +9,7 @@
 #include "game/menu/Localization.h"
 #include "game/menu/MainMenuState.h"
 #include "game/menu/MenuHandler.h"
+#include "game/menu/MenuServiceHooks.h"
 #include "game/menu/WarningStrings.h"
 #include "game/menu/WarningWindow.h"
 #include "game/session/PlayerStaticRunTimeData.h"
@@ -54,9 +55,12 @@ void CustomizationState::EnterState(MenuHandler* owner) {
     MenuHandler::Bind(owner->backButton(), {[this, owner] { BackToMainMenu(owner); }});
     MenuHandler::Bind(c.TrucksSectionButton.Get(), {[this, owner] { EnterTruckSection(owner); }});
     MenuHandler::Bind(c.GunSectionButton.Get(), {[this, owner] { EnterGunSection(owner); }});
-    // Rewarded adverts arrive with the advertising handler; until then the coin button says so.
-    MenuHandler::Bind(CoinButton(),
-                      {[] { WarningWindow::Instance()->ShowWarning(WarningStrings::NotImplementedFunc()); }});
+    MenuHandler::Bind(CoinButton(), {[] {
+                          if (MenuServiceHooks::ShowRewardBasedVideo)
+                              MenuServiceHooks::ShowRewardBasedVideo();
+                          else
+                              WarningWindow::Instance()->ShowWarning(WarningStrings::NotImplementedFunc());
+                      }});
     RefreshPlayerStats();
     if (R::experience > GetNextLevelExperienceCost(GetNextLevel()))
         WarningWindow::Instance()->ShowWarning(WarningStrings::CanImproveTruck());

@@ -18,7 +18,24 @@ std::string ProfileName() {
     return name.empty() ? "Player" : name;
 }
 
+struct DefaultBoard {
+    std::string_view constant, id;
+};
+constexpr DefaultBoard kDefaultBoards[] = {
+    {"MaxTraveledDistanceInOneSession_ID", "max_traveled_distance_per_session"},
+    {"MaxDefeatedEnemiesInOneSession_ID", "max_defeated_enemies_per_session"},
+    {"MaxTraveledDistanceIn_1_Minute_ID", "max_traveled_distance_in_1_minute"},
+    {"MaxTraveledDistanceIn_3_Minute_ID", "max_traveled_distance_in_3_minutes"},
+    {"MaxTraveledDistanceIn_5_Minute_ID", "max_traveled_distance_in_5_minutes"},
+};
+
 } // namespace
+
+std::string DesktopGameServices::DefaultLeaderboardID(std::string_view constant) const {
+    for (const DefaultBoard& b : kDefaultBoards)
+        if (b.constant == constant) return std::string(b.id);
+    return {};
+}
 
 DesktopGameServices::DesktopGameServices()
     : DesktopGameServices("", ProfileName(), Settings::GetBool("services.signInFails", false)) {}

@@ -10,7 +10,8 @@ namespace ih {
 /// The desktop game services: sign-in to a local profile and leaderboards kept in
 /// "leaderboards.db" in the data folder. The profile's name is the "profile.name" setting, else the
 /// system login name. Sign-in always works unless "services.signInFails" is true (to try the
-/// game's failure paths). Completion callbacks run at once, on the caller's (main) thread.
+/// game's failure paths). Boards without a configured ID get the provider's descriptive names.
+/// Completion callbacks run at once, on the caller's (main) thread.
 class DesktopGameServices final : public IGameServices {
 public:
     /// File name of the database inside the data folder.
@@ -28,6 +29,9 @@ public:
     /// Opens the in-game leaderboard window with the board's top rows.
     void ShowLeaderboardUI(const std::string& leaderboardID) override;
     void SignOut() override { m_signedIn = false; }
+    /// Descriptive names ("max_traveled_distance_per_session", ...), as
+    /// config/settings.example.json documents them, so the local boards work without settings.
+    std::string DefaultLeaderboardID(std::string_view constant) const override;
 
     const std::string& playerName() const { return m_playerName; }
     LeaderboardStore& store();

@@ -178,10 +178,12 @@ void GoogleAdmobHandler::RewardBasedVideo_OnAdRewarded(double amount) {
     }
     rewardBasedVideo->OnAdRewarded.Remove(
         Event<double>::Bind<&GoogleAdmobHandler::RewardBasedVideo_OnAdRewarded>(this));
+    if (onVideoCoins) onVideoCoins();
 }
 
 void GoogleAdmobHandler::RewardBasedVideo_OnAdClosed() {
     RequestRewardBasedVideo();
+    if (onVideoCoins) onVideoCoins();
 }
 
 void GoogleAdmobHandler::RewardBasedVideo_OnAdFailedToLoad(const std::string& message) {

@@ -44,6 +44,10 @@ public:
     static inline bool isPlaying = false;
     /// Set by the menu before AdConsentHandle.
     AdvertisementConsent advertisementConsent;
+    /// Told after a reward has been paid and saved and after a video closes (networks differ in
+    /// which of the two comes first), so that the screen showing the coins shows the new balance.
+    /// Filled by the menu; null shows nothing.
+    static inline void (*onVideoCoins)() = nullptr;
 
     void VisitFields(FieldVisitor& v) override;
     void Awake() override;

@@ -23,20 +23,36 @@ std::string Admob::TEST_RewardBasedVideoAdUnitID() {
     return Settings::GetString("ads.TEST_RewardBasedVideoAdUnitID");
 }
 
+namespace {
+
+Boards::DefaultSource g_defaultSource = nullptr;
+
+std::string Board(std::string_view constant) {
+    std::string id = Settings::GetString("leaderboards." + std::string(constant));
+    if (id.empty() && g_defaultSource) id = g_defaultSource(constant);
+    return id;
+}
+
+} // namespace
+
+void Boards::SetDefaultSource(DefaultSource source) {
+    g_defaultSource = source;
+}
+
 std::string Boards::MaxTraveledDistanceInOneSession_ID() {
-    return Settings::GetString("leaderboards.MaxTraveledDistanceInOneSession_ID");
+    return Board("MaxTraveledDistanceInOneSession_ID");
 }
 std::string Boards::MaxDefeatedEnemiesInOneSession_ID() {
-    return Settings::GetString("leaderboards.MaxDefeatedEnemiesInOneSession_ID");
+    return Board("MaxDefeatedEnemiesInOneSession_ID");
 }
 std::string Boards::MaxTraveledDistanceIn_1_Minute_ID() {
-    return Settings::GetString("leaderboards.MaxTraveledDistanceIn_1_Minute_ID");
+    return Board("MaxTraveledDistanceIn_1_Minute_ID");
 }
 std::string Boards::MaxTraveledDistanceIn_3_Minute_ID() {
-    return Settings::GetString("leaderboards.MaxTraveledDistanceIn_3_Minute_ID");
+    return Board("MaxTraveledDistanceIn_3_Minute_ID");
 }
 std::string Boards::MaxTraveledDistanceIn_5_Minute_ID() {
-    return Settings::GetString("leaderboards.MaxTraveledDistanceIn_5_Minute_ID");
+    return Board("MaxTraveledDistanceIn_5_Minute_ID");
 }
 
 } // namespace ih

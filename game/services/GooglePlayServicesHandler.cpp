@@ -40,6 +40,12 @@ void SubmitNewRecord(std::int32_t value, const std::string& leaderboardID) {
 }
 const bool g_recordSink = (PlayerStaticDataHandler::SetNewRecordSink(&SubmitNewRecord), true);
 
+// A board without a configured ID takes the current provider's own name for it, if it has one.
+std::string ProviderBoardID(std::string_view constant) {
+    return GooglePlayServicesHandler::services().DefaultLeaderboardID(constant);
+}
+const bool g_boardIds = (Boards::SetDefaultSource(&ProviderBoardID), true);
+
 } // namespace
 
 void GooglePlayServicesHandler::Awake() {

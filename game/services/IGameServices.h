@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace ih {
 
@@ -24,6 +25,10 @@ public:
     /// Opens the provider's own display of one leaderboard.
     virtual void ShowLeaderboardUI(const std::string& leaderboardID) = 0;
     virtual void SignOut() = 0;
+    /// The provider's own ID of a board whose "leaderboards.*" setting is empty, by the name of its
+    /// constant (e.g. "MaxTraveledDistanceInOneSession_ID"); "" when the provider only knows the
+    /// IDs its console gave (a phone's).
+    virtual std::string DefaultLeaderboardID(std::string_view constant) const { return {}; }
 };
 
 } // namespace ih

@@ -257,6 +257,14 @@ TEST_F(MenuFlow, ButtonsWhoseServiceIsMissingSaySo) {
     m->mainMenu.LogInButton->Press();
     EXPECT_EQ(WarningWindow::Instance()->warningText->text, WarningStrings::NotImplementedFunc());
     WarningWindow::Instance()->okButton->Press();
+    m->mainMenu.CustomizeButton->Press();
+    if (WarningWindow::Instance()->isShown()) WarningWindow::Instance()->okButton->Press();
+    GameObject* coins = GameObject::Find("MoreCoinsButton");
+    ASSERT_TRUE(coins);
+    coins->GetComponent<Button>()->Press();
+    EXPECT_EQ(WarningWindow::Instance()->warningText->text, WarningStrings::NotImplementedFunc());
+    WarningWindow::Instance()->okButton->Press();
+    m->backButton()->Press();
     GameObject* gag = GameObject::Find("AchievementsButton");
     ASSERT_TRUE(gag);
     gag->GetComponent<Button>()->Press();

@@ -68,8 +68,11 @@ sum() { json "print(sum(s['$1'] for s in r['sessions']))"; }
 [ "$(saved totalTraveledTime)" = "$(sum traveledTime)" ] || fail "saved time differs from the sessions"
 [ "$(saved totalDefeatedEnemies)" = "$(sum defeatedEnemies)" ] || fail "saved enemies differ from the sessions"
 start="$(sed -n 's/.*"startCoins": *\([0-9]*\).*/\1/p' assets/scenes/Start.json)"
-# The bot shops between sessions: what it spent is in the report's shop section.
+# The bot shops between sessions and watches a rewarded video at every visit: what it spent and what
+# the videos paid are in the report's shop section.
 spent="$(json "print(r['shop']['spent'])")"
-[ "$(saved coins)" = "$((start + $(sum coins) - spent))" ] || fail "saved coins $(saved coins), start $start + sessions $(sum coins) - spent $spent"
+rewarded="$(json "print(r['shop']['rewarded'])")"
+[ "$(saved coins)" = "$((start + $(sum coins) + rewarded - spent))" ] ||
+  fail "saved coins $(saved coins), start $start + sessions $(sum coins) + rewards $rewarded - spent $spent"
 [ "$(saved experience)" = "$(sum experience)" ] || fail "saved experience differs from the sessions"
 echo "ok: scripted loop saved $best m and showed it; $(json "print(len(r['sessions']))") sessions in fifteen minutes"

@@ -1,5 +1,6 @@
 #include "ServicesFixture.h"
 #include "game/services/DesktopGameServices.h"
+#include "game/services/GPGSIds.h"
 #include "game/services/GooglePlayServicesHandler.h"
 #include "game/services/LeaderboardWindow.h"
 #include "game/services/LocalGameServices.h"
@@ -117,7 +118,9 @@ TEST_F(PlayServicesHandlerTest, FailedButtonSignInShowsTheConnectionMessageAndLe
         EXPECT_TRUE(provider->reports.empty());
         EXPECT_EQ(std::filesystem::exists(PlayerStaticDataHandler::GPGSAutoEntryPath()),
                   c.storedBefore.has_value());
-        if (c.storedBefore) EXPECT_EQ(Bytes(PlayerStaticDataHandler::GPGSAutoEntryPath()), before);
+        if (c.storedBefore) {
+            EXPECT_EQ(Bytes(PlayerStaticDataHandler::GPGSAutoEntryPath()), before);
+        }
     }
 }
 
@@ -186,6 +189,78 @@ TEST_F(PlayServicesHandlerTest, DesktopProviderKeepsTheRecordsAndShowsTheBoardWi
     EXPECT_EQ(window->markedRow(), 1) << "rival 9000, tester 3400, slowpoke 100";
     EXPECT_TRUE(window->rows[2]->activeSelf());
     EXPECT_FALSE(window->rows[3]->activeSelf());
+}
+
+// A fresh desktop install has no settings file: its boards go by the provider's descriptive names,
+// a setting still names a board, and a provider with no names of its own (a phone's) leaves an
+// unset board without an ID.
+TEST_F(PlayServicesHandlerTest, UnsetBoardIdsTakeTheDesktopProvidersNamesAndSettingsStillWin) {
+    using Boards = GoogleDataHolder::PlayServicesData::LeaderBoards;
+    struct Board {
+        const char* setting;
+        std::string (*id)();
+        std::string (*gpgsId)();
+        const char* desktopName;
+    };
+    const Board boards[] = {
+        {"leaderboards.MaxTraveledDistanceInOneSession_ID", &Boards::MaxTraveledDistanceInOneSession_ID,
+         &GPGSIds::leaderboard_max_traveled_distance_per_session, "max_traveled_distance_per_session"},
+        {"leaderboards.MaxDefeatedEnemiesInOneSession_ID", &Boards::MaxDefeatedEnemiesInOneSession_ID,
+         &GPGSIds::leaderboard_max_defeated_enemies_per_session, "max_defeated_enemies_per_session"},
+        {"leaderboards.MaxTraveledDistanceIn_1_Minute_ID", &Boards::MaxTraveledDistanceIn_1_Minute_ID,
+         &GPGSIds::leaderboard_max_traveled_distance_in_1_minute, "max_traveled_distance_in_1_minute"},
+        {"leaderboards.MaxTraveledDistanceIn_3_Minute_ID", &Boards::MaxTraveledDistanceIn_3_Minute_ID,
+         &GPGSIds::leaderboard_max_traveled_distance_in_3_minutes, "max_traveled_distance_in_3_minutes"},
+        {"leaderboards.MaxTraveledDistanceIn_5_Minute_ID", &Boards::MaxTraveledDistanceIn_5_Minute_ID,
+         &GPGSIds::leaderboard_max_traveled_distance_in_5_minutes, "max_traveled_distance_in_5_minutes"},
+    };
+    struct Case {
+        const char* name;
+        bool desktop;
+        const char* setting;
+        const char* expected; // null: the desktop name
+    };
+    for (const Case& c :
+         {Case{"desktop, unset", true, "", nullptr}, Case{"desktop, set", true, "console-id", "console-id"},
+          Case{"phone-like provider, unset", false, "", ""},
+          Case{"phone-like provider, set", false, "console-id", "console-id"}}) {
+        SCOPED_TRACE(c.name);
+        if (c.desktop)
+            GooglePlayServicesHandler::SetServices(
+                std::make_unique<DesktopGameServices>(PathOf("l.db"), "t", false));
+        else
+            GooglePlayServicesHandler::SetServices(std::make_unique<CountingServices>());
+        for (const Board& b : boards) {
+            SCOPED_TRACE(b.setting);
+            Settings::Set(b.setting, c.setting);
+            const std::string expected = c.expected ? c.expected : b.desktopName;
+            EXPECT_EQ(b.id(), expected);
+            EXPECT_EQ(b.gpgsId(), expected);
+        }
+    }
+
+    // End to end with no board settings: the sign-in's five records and a record saved later land
+    // in the database under the descriptive names.
+    auto desktop = std::make_unique<DesktopGameServices>(PathOf("leaderboards.db"), "tester", false);
+    DesktopGameServices* local = desktop.get();
+    GooglePlayServicesHandler::SetServices(std::move(desktop));
+    for (const Board& b : boards)
+        Settings::Set(b.setting, "");
+    Start()->ForceLogIn();
+    PlayerStaticRunTimeData::LoadData();
+    ASSERT_TRUE(PlayerStaticDataHandler::SaveData(*player, PlayerSessionData(5000, 3, 200)));
+    const std::pair<const char*, std::int32_t> best[] = {{"max_traveled_distance_per_session", 5000},
+                                                         {"max_defeated_enemies_per_session", 12},
+                                                         {"max_traveled_distance_in_1_minute", 600},
+                                                         {"max_traveled_distance_in_3_minutes", 1500},
+                                                         {"max_traveled_distance_in_5_minutes", 2300}};
+    for (const auto& [board, score] : best) {
+        SCOPED_TRACE(board);
+        const std::vector<LeaderboardStore::Entry> top = local->store().Top(board);
+        ASSERT_EQ(top.size(), 1u);
+        EXPECT_EQ(top[0].score, score);
+    }
+    EXPECT_TRUE(LinesWith("a board has no ID").empty());
 }
 
 TEST_F(PlayServicesHandlerTest, DesktopSignInFailsWhenTheSettingSaysSo) {

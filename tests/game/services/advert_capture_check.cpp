@@ -1,11 +1,14 @@
 // Runs the services demo windowed with --autoplay, screenshots a stretch of frames and checks that
 // the house adverts really show: an interstitial card (dark bands, the scene's own buttons hidden,
-// a truck drawn in the open middle) and a rewarded video with its orange progress bar.
+// a truck drawn in the open middle) and a rewarded video with its orange progress bar. Then the
+// real menu from a fresh data folder, as a player goes: No to personalised adverts, CUSTOMIZE and
+// the + beside the coins, which must bring the rewarded video up.
 // Exit 77 (skipped) when no display can be opened.
 #include "../../support/RunProgram.h"
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <spawn.h>
 #include <string>
@@ -49,6 +52,35 @@ struct Picture {
     }
 };
 
+enum class Card { None, Interstitial, Video };
+
+// What a screenshot shows. Both cards have dark bands top and bottom (y grows downwards in the
+// picture), over the scene's own buttons, which are hidden while a card is up.
+Card CardIn(const std::string& file) {
+    Picture p;
+    int n = 0;
+    unsigned char* img = stbi_load(file.c_str(), &p.w, &p.h, &n, 3);
+    if (!img) return Card::None;
+    p.px.assign(img, img + size_t(p.w) * size_t(p.h) * 3);
+    stbi_image_free(img);
+    const bool bands = p.Near(0.02, 0.03, 15, 18, 26, 10) && p.Near(0.5, 0.91, 15, 18, 26, 10);
+    const bool truck = p.Colours(0.2, 0.3, 0.8, 0.75) >= 12;
+    const bool bar = p.Near(0.05, 0.92, 242, 160, 34, 40);
+    if (truck && bar) return Card::Video;
+    if (bands && truck) return Card::Interstitial;
+    return Card::None;
+}
+
+// Runs the game with screenshots at `frames`; the exit code.
+int RunWithCaptures(std::vector<std::string> args, const std::vector<int>& frames,
+                    const std::string& prefix) {
+    for (int f : frames) {
+        args.push_back("--capture");
+        args.push_back(std::to_string(f) + ":" + prefix + std::to_string(f) + ".png");
+    }
+    return ih::test::RunProgram(args);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -59,16 +91,13 @@ int main(int argc, char** argv) {
     const std::string game = argv[1], out = argv[2];
     std::filesystem::remove_all(out);
     std::filesystem::create_directories(out + "/data");
-    std::vector<std::string> args = {
-        game,  "--scene",    "ServicesDemo", "--autoplay", "--frames",
-        "730", "--data-dir", out + "/data",  "--settings", "config/settings.example.json"};
     std::vector<int> frames;
-    for (int f = 120; f <= 720; f += 20) {
+    for (int f = 120; f <= 720; f += 20)
         frames.push_back(f);
-        args.push_back("--capture");
-        args.push_back(std::to_string(f) + ":" + out + "/f" + std::to_string(f) + ".png");
-    }
-    const int code = ih::test::RunProgram(args);
+    const int code =
+        RunWithCaptures({game, "--scene", "ServicesDemo", "--autoplay", "--frames", "730", "--data-dir",
+                         out + "/data", "--settings", "config/settings.example.json"},
+                        frames, out + "/f");
     if (code == 3) {
         std::printf("advert_capture_check: skipped, no display\n");
         return kSkipped;
@@ -79,24 +108,49 @@ int main(int argc, char** argv) {
     }
     int interstitial = -1, video = -1;
     for (int f : frames) {
-        Picture p;
-        int n = 0;
-        unsigned char* img = stbi_load((out + "/f" + std::to_string(f) + ".png").c_str(), &p.w, &p.h, &n, 3);
-        if (!img) continue;
-        p.px.assign(img, img + size_t(p.w) * size_t(p.h) * 3);
-        stbi_image_free(img);
-        // Both cards: the dark bands top and bottom (y grows downwards in the picture), over the
-        // demo's own title and its log-in button, which are hidden while a card is up.
-        const bool bands = p.Near(0.02, 0.03, 15, 18, 26, 10) && p.Near(0.5, 0.91, 15, 18, 26, 10);
-        const bool truck = p.Colours(0.2, 0.3, 0.8, 0.75) >= 12;
-        const bool bar = p.Near(0.05, 0.92, 242, 160, 34, 40);
-        if (bands && truck && !bar && interstitial < 0) interstitial = f;
-        if (truck && bar && video < 0) video = f;
+        const Card card = CardIn(out + "/f" + std::to_string(f) + ".png");
+        if (card == Card::Interstitial && interstitial < 0) interstitial = f;
+        if (card == Card::Video && video < 0) video = f;
     }
     std::printf("advert_capture_check: interstitial at frame %d, rewarded video at frame %d\n", interstitial,
                 video);
     if (interstitial < 0)
         std::fprintf(stderr, "advert_capture_check: no frame shows the interstitial card\n");
     if (video < 0) std::fprintf(stderr, "advert_capture_check: no frame shows the rewarded video card\n");
-    return interstitial >= 0 && video >= 0 ? 0 : 1;
+    if (interstitial < 0 || video < 0) return 1;
+
+    // The real menu. The consent window shows from the menu's first frames; the answer is tapped
+    // twice in case the first frame is early (a tap on a window already closed is only skipped).
+    // The video is loaded 2.5 s of real time after the answer, i.e. by frame 250 at the 60 frames a
+    // second the game is capped at; it runs 10 s, longer than the frames captured after the tap.
+    std::filesystem::create_directories(out + "/menu-data");
+    const std::string script = out + "/coin.json";
+    std::ofstream(script) << R"([{"frame": 90, "type": "click", "on": "DisagreeButton"},
+ {"frame": 130, "type": "click", "on": "DisagreeButton"},
+ {"frame": 330, "type": "click", "on": "CustomizeButton"},
+ {"frame": 380, "type": "click", "on": "MoreCoinsButton"}])";
+    const std::vector<int> menuFrames = {370, 400, 410, 420, 430};
+    if (const int c = RunWithCaptures({game, "--frames", "440", "--data-dir", out + "/menu-data",
+                                       "--settings", "config/settings.example.json", "--script", script},
+                                      menuFrames, out + "/m");
+        c != 0) {
+        std::fprintf(stderr, "advert_capture_check: the menu run exited with %d\n", c);
+        return 1;
+    }
+    int menuVideo = -1;
+    for (int f : menuFrames) {
+        const Card card = CardIn(out + "/m" + std::to_string(f) + ".png");
+        if (f < 380 && card != Card::None) {
+            std::fprintf(stderr, "advert_capture_check: an advert at frame %d, before the coin button\n", f);
+            return 1;
+        }
+        if (card == Card::Video && menuVideo < 0) menuVideo = f;
+    }
+    std::printf("advert_capture_check: the menu's coin button brought the rewarded video up by frame %d\n",
+                menuVideo);
+    if (menuVideo < 0) {
+        std::fprintf(stderr, "advert_capture_check: no frame after the menu's coin button shows the video\n");
+        return 1;
+    }
+    return 0;
 }

@@ -102,5 +102,26 @@ TEST_F(AutoplayShoppingTest, TheLedgerBalancesSessionsAgainstPurchases) {
     EXPECT_EQ(1000 + earned - spent, RunTime::coins);
 }
 
+// A video watched in the menu after the purchase pays coins that are neither the next session's
+// earnings nor lost from the balance.
+TEST_F(AutoplayShoppingTest, ARewardInTheMenuIsBookedApartFromTheNextSession) {
+    RunTime::coins = 1000;
+    AutoplayShopping::ArriveInMenu();
+    Visit(); // an upgrade: 1000
+    AutoplayShopping::LeaveForChase();
+    for (int i = 0; i < 2; ++i) {
+        RunTime::coins += 25; // paid and saved by the advertising handler
+        AutoplayShopping::BookReward(25);
+    }
+    RunTime::coins += 5000;
+    RunTime::totalTraveledTime += 300;
+    AutoplayShopping::ArriveInMenu();
+    ASSERT_EQ(AutoplayShopping::sessions().size(), 1u);
+    EXPECT_EQ(AutoplayShopping::sessions()[0].coinsBefore, 50);
+    EXPECT_EQ(AutoplayShopping::sessions()[0].coinsAfter, 5050);
+    EXPECT_EQ(AutoplayShopping::rewards(), (std::vector<std::int32_t>{25, 25}));
+    EXPECT_EQ(1000 + 5000 + 50 - 1000, RunTime::coins);
+}
+
 } // namespace
 } // namespace ih::test

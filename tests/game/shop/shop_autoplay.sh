@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Forty minutes of the bots from a fresh data folder: the bot shops between sessions, makes at least
 # two purchases, the save's truck, level and guns are what it bought last, and its coins are the start
-# plus what the sessions earned minus what the purchases cost, nothing lost or made up.
+# plus what the sessions earned and the rewarded videos paid minus what the purchases cost, nothing
+# lost or made up.
 set -euo pipefail
 game="$1"
 tools="$2"
@@ -20,7 +21,10 @@ assert len(shop['purchases']) >= 2, shop['purchases']
 assert len(shop['sessions']) >= 2, shop['sessions']
 earned = sum(s['coinsAfter'] - s['coinsBefore'] for s in shop['sessions'])
 spent = sum(p['price'] for p in shop['purchases'])
-assert shop['startCoins'] + earned - spent == save['coins'], (shop['startCoins'], earned, spent, save['coins'])
+rewarded = sum(shop['rewards'])
+assert rewarded == shop['rewarded'] and rewarded > 0, shop['rewards']
+assert shop['startCoins'] + earned + rewarded - spent == save['coins'], (shop['startCoins'], earned, rewarded, spent,
+                                                                        save['coins'])
 guns = {g['locationPath']: g for g in save['guns']}
 levels = [p['item'] for p in shop['purchases'] if p['item'].endswith('_FPType')]
 if levels:
@@ -39,6 +43,6 @@ for p in shop['purchases']:
         last_upgrade[p['location']] = p['gunDataType'] if p['item'] == 'Upgrade' else 111
 for at, code in last_upgrade.items():
     assert guns[at]['gunDataType'] == code, (at, code, guns[at])
-print("ok: %d purchases over %d sessions; %d + %d - %d = %d coins" % (len(shop['purchases']), len(shop['sessions']),
-      shop['startCoins'], earned, spent, save['coins']))
+print("ok: %d purchases over %d sessions; %d + %d + %d - %d = %d coins" % (len(shop['purchases']),
+      len(shop['sessions']), shop['startCoins'], earned, rewarded, spent, save['coins']))
 PY

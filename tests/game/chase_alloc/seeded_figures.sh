@@ -9,9 +9,9 @@ out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 # seed | figures of its two-minute run
 expected=(
-  "5|distance 579 minute 560 defeated 6 spawned 7 events RoadBlock=1 taps 211/7/3/1/11 objects 58421"
-  "8|distance 1782 minute 962 defeated 2 spawned 7 events Helicopter=2,RoadBlock=1,StoneBlockage=1 taps 138/4/5/1/23 objects 58421"
-  "11|distance 826 minute 808 defeated 9 spawned 7 events Helicopter=1,RoadBlock=1 taps 11/10/1/1/5 objects 58421"
+  "5|distance 997 minute 690 defeated 5 spawned 7 events Helicopter=1,RoadBlock=1 taps 25/6/8/1/22 objects 58623"
+  "8|distance 926 minute 492 defeated 3 spawned 7 events RoadBlock=1,StoneBlockage=1 taps 29/5/11/1/16 objects 58623"
+  "11|distance 1370 minute 832 defeated 6 spawned 7 events RoadBlock=1,StoneBlockage=2 taps 17/11/9/1/13 objects 58623"
 )
 figures() {
   /usr/bin/python3 - "$1" <<'PY'

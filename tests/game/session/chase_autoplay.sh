@@ -17,7 +17,8 @@ value() { report_value "$out/r.json" "$1" "$2"; }
 "$game" --headless --seed 7 --scene GeneralGameState --autoplay --seconds 120 --report "$out/r.json" \
     --data-dir "$out/data" --log "$out/log.txt" || fail "the run failed"
 [ -n "$(section session)" ] || fail "the report has no session section"
-distance="$(value session traveledDistance)"
+# A game over inside the two minutes starts a fresh chase: its distance adds to the finished ones.
+distance="$(report_query "$out/r.json" '[(.sessions // [])[] | .traveledDistance] + [.session.traveledDistance] | add // 0')"
 awk -v d="${distance:-0}" 'BEGIN { exit !(d > 500) }' || fail "only ${distance:-no} m driven"
 [ "$(value session taskWindowConfirmed)" = "true" ] || fail "the task window was not confirmed"
 [ -n "$(value session traveledTime)" ] || fail "no traveledTime"

@@ -24,11 +24,16 @@ public:
         s_height = height < 1 ? 1 : height;
     }
 
+    /// The part of a screen of this size the 3D view is drawn into: the whole screen, or for a
+    /// window taller than 4:3 (portrait) a centred 16:9 band across its width, so the landscape
+    /// game is letter-boxed rather than squeezed (the bars above and below stay empty).
+    static ScreenRect ViewRectFor(int width, int height);
+    static ScreenRect viewRect() { return ViewRectFor(s_width, s_height); }
     /// The part of a screen of this size that UI may use: clear of notches and rounded corners,
-    /// and for a window taller than 4:3 (portrait) a centred 16:9 band, so the landscape game is
-    /// letter-boxed rather than squeezed. Insets the platform reported (SetSafeInsets) win over
-    /// the built-in guess: 4% of the width on each side of screens wider than 19:10 (phones, whose
-    /// notch and corners sit at the short edges when held in landscape), nothing otherwise.
+    /// and the view's band in a portrait window (ViewRectFor). Insets the platform reported
+    /// (SetSafeInsets) win over the built-in guess: 4% of the width on each side of screens wider
+    /// than 19:10 (phones, whose notch and corners sit at the short edges when held in landscape),
+    /// nothing otherwise.
     static ScreenRect SafeAreaFor(int width, int height);
     static ScreenRect safeArea() { return SafeAreaFor(s_width, s_height); }
     /// Insets in pixels the platform knows (display cut-outs); all negative: use the guess.
@@ -44,15 +49,22 @@ private:
     static inline float s_insets[4] = {-1, -1, -1, -1};
 };
 
-inline ScreenRect Screen::SafeAreaFor(int width, int height) {
+inline ScreenRect Screen::ViewRectFor(int width, int height) {
     float w = float(width < 1 ? 1 : width), h = float(height < 1 ? 1 : height);
     ScreenRect r{0, 0, w, h};
     if (w * 3 < h * 4) {
-        // Taller than 4:3: a landscape band across the middle.
-        r.height = std::min(h, w * 9.f / 16.f);
-        r.y = (h - r.height) * 0.5f;
-        return r;
+        // Taller than 4:3: a landscape band across the middle, on whole pixels so the picture
+        // and the touches read against it agree to the pixel.
+        r.height = std::min(h, std::round(w * 9.f / 16.f));
+        r.y = std::floor((h - r.height) * 0.5f);
     }
+    return r;
+}
+
+inline ScreenRect Screen::SafeAreaFor(int width, int height) {
+    float w = float(width < 1 ? 1 : width), h = float(height < 1 ? 1 : height);
+    ScreenRect r{0, 0, w, h};
+    if (w * 3 < h * 4) return ViewRectFor(width, height);
     if (s_insets[0] >= 0 && s_insets[1] >= 0 && s_insets[2] >= 0 && s_insets[3] >= 0) {
         r = ScreenRect{s_insets[0], s_insets[2], w - s_insets[0] - s_insets[1],
                        h - s_insets[2] - s_insets[3]};

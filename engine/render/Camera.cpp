@@ -53,11 +53,14 @@ const std::vector<Camera*>& Camera::allCameras() {
     return Enabled();
 }
 
+ScreenRect Camera::pixelRect() const {
+    return Screen::viewRect();
+}
 float Camera::pixelWidth() const {
-    return float(Screen::width());
+    return pixelRect().width;
 }
 float Camera::pixelHeight() const {
-    return float(Screen::height());
+    return pixelRect().height;
 }
 
 Mat4 Camera::worldToCameraMatrix() const {
@@ -97,7 +100,8 @@ Ray Camera::ViewportPointToRay(const Vec3& vp) const {
 }
 
 Ray Camera::ScreenPointToRay(const Vec3& sp) const {
-    return ViewportPointToRay(Vec3(sp.x / pixelWidth(), sp.y / pixelHeight(), 0));
+    const ScreenRect r = pixelRect();
+    return ViewportPointToRay(Vec3((sp.x - r.x) / r.width, (sp.y - r.y) / r.height, 0));
 }
 
 Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
@@ -108,12 +112,14 @@ Vec3 Camera::WorldToViewportPoint(const Vec3& world) const {
 }
 
 Vec3 Camera::WorldToScreenPoint(const Vec3& world) const {
+    const ScreenRect r = pixelRect();
     Vec3 v = WorldToViewportPoint(world);
-    return Vec3(v.x * pixelWidth(), v.y * pixelHeight(), v.z);
+    return Vec3(r.x + v.x * r.width, r.y + v.y * r.height, v.z);
 }
 
 Vec3 Camera::ScreenToWorldPoint(const Vec3& sp) const {
-    Vec3 d = ViewDirection(Vec2(sp.x / pixelWidth(), sp.y / pixelHeight()));
+    const ScreenRect r = pixelRect();
+    Vec3 d = ViewDirection(Vec2((sp.x - r.x) / r.width, (sp.y - r.y) / r.height));
     return transform()->position() + transform()->rotation() * (d * sp.z);
 }
 

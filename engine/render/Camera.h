@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/EnumNames.h"
 #include "engine/core/Layers.h"
+#include "engine/input/Screen.h"
 #include "engine/math/MathUtil.h"
 #include "engine/render/Ray.h"
 
@@ -17,7 +18,9 @@ enum class CameraClear : uint8_t { IH_CAMERA_CLEARS(IH_ENUM_MEMBER) };
 IH_ENUM_NAMES(CameraClear, IH_CAMERA_CLEARS)
 
 /// A perspective view of the scene, looking along its object's forward (+z), +x to the right of
-/// the screen and +y up. Screen points are pixels from the bottom-left corner of the screen.
+/// the screen and +y up. Screen points are pixels from the bottom-left corner of the screen; the
+/// view fills the screen's view rectangle (Screen::viewRect: the whole screen, or the letter-box
+/// band of a portrait window), so a screen point maps to what is drawn under it.
 class Camera final : public Component {
     IH_COMPONENT(Camera)
 public:
@@ -42,7 +45,9 @@ public:
     /// Enabled cameras in the order they were enabled.
     static const std::vector<Camera*>& allCameras();
 
-    /// Screen size in pixels (the whole screen).
+    /// The screen pixels the view is drawn into (origin bottom-left).
+    ScreenRect pixelRect() const;
+    /// Size of pixelRect in pixels.
     float pixelWidth() const;
     float pixelHeight() const;
     float aspect() const { return pixelWidth() / pixelHeight(); }
@@ -56,7 +61,7 @@ public:
     /// The ray from the near plane through a screen point (pixels, z ignored).
     Ray ScreenPointToRay(const Vec3& screenPoint) const;
     Ray ScreenPointToRay(const Vec2& screenPoint) const { return ScreenPointToRay(Vec3(screenPoint, 0)); }
-    /// Viewport points are fractions of the screen: (0, 0) bottom-left, (1, 1) top-right.
+    /// Viewport points are fractions of pixelRect: (0, 0) bottom-left, (1, 1) top-right.
     Ray ViewportPointToRay(const Vec3& viewportPoint) const;
     /// Screen pixels (x, y) and, in z, the distance in metres in front of the camera (negative:
     /// behind it, where x and y are mirrored and not meaningful).

@@ -3,6 +3,7 @@
 #include "engine/core/Debug.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Settings.h"
+#include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/UiDrawList.h"
@@ -82,6 +83,18 @@ void GlRenderer::RenderFrame(int w, int h, RenderStats& stats) {
     const GLuint target = m_msaa.Prepare(w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, w, h);
+    // The scene fills the view rectangle (a portrait window's letter-box band); the bars round it
+    // stay black, and the cameras' clears are held inside it.
+    const ScreenRect vr = Screen::ViewRectFor(w, h);
+    const int vx = int(vr.x), vy = int(vr.y), vw = int(vr.width), vh = int(vr.height);
+    const bool boxed = vx != 0 || vy != 0 || vw != w || vh != h;
+    if (boxed) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glScissor(vx, vy, vw, vh);
+        glEnable(GL_SCISSOR_TEST);
+    }
+    glViewport(vx, vy, vw, vh);
     // The world is left-handed and so is clip space: nothing is mirrored, and the meshes' front
     // faces (clockwise seen from outside) stay clockwise on screen.
     glFrontFace(GL_CW);
@@ -106,14 +119,19 @@ void GlRenderer::RenderFrame(int w, int h, RenderStats& stats) {
         }
         BuildView(*cam, view);
         if (view.shadows) {
+            glDisable(GL_SCISSOR_TEST); // the whole map is cleared
             m_shadowMap.Begin();
             m_meshes.DrawShadowCasters(view, m_shadowMap.program(), m_shadowMap.viewProjectionUniform(), stats);
             m_shadowMap.End(target, w, h);
+            glViewport(vx, vy, vw, vh);
+            if (boxed) glEnable(GL_SCISSOR_TEST);
         }
         if (cam->clearFlags == CameraClear::SolidColor) m_sky.Draw(view, stats);
         m_meshes.Draw(view, stats);
         m_particles.Draw(view, stats);
     }
+    if (boxed) glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, w, h);
     m_overlay.Draw(UiDrawList::Overlay(), w, h, stats);
     m_msaa.Resolve();
 }

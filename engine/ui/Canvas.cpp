@@ -20,6 +20,7 @@ void Canvas::VisitFields(FieldVisitor& v) {
     v.Field("matchWidthOrHeight", matchWidthOrHeight);
     v.Field("scaleFactor", scaleFactor);
     v.Field("metresPerUnit", metresPerUnit);
+    v.Field("keepScreenSize", keepScreenSize);
     v.Field("worldCamera", worldCamera);
 }
 

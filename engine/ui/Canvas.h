@@ -45,6 +45,10 @@ public:
     float scaleFactor = 1;
     /// World canvases: metres per canvas unit (0.01: 100 units make a metre), > 0.
     float metresPerUnit = 0.01f;
+    /// World canvases: keep the size an Expand screen canvas of `referenceResolution` gives its
+    /// units, however far the canvas stands (`metresPerUnit` is then unused): markers that follow
+    /// a point of the scene but must stay big enough for a finger.
+    bool keepScreenSize = false;
     /// World canvases: the camera they face and are pressed through; the main camera when unset.
     Handle<Camera> worldCamera;
 

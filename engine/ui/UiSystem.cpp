@@ -125,9 +125,15 @@ void UiSystem::FitCanvas(Canvas& c, UiRect& rootRect) {
         c.SetMapping(Vec2(0), 1, size, false, sp.z);
         return;
     }
-    float tanHalf = std::tan(cam->fieldOfView * 0.5f * Math::kDeg2Rad);
-    float pixelsPerMetre = cam->pixelHeight() / (2.f * sp.z * tanHalf);
-    float scale = std::max(c.metresPerUnit, 1e-6f) * pixelsPerMetre;
+    float scale;
+    if (c.keepScreenSize) {
+        const ScreenRect safe = Screen::safeArea();
+        scale = Canvas::ExpandScale(safe.width, safe.height, c.referenceResolution);
+    } else {
+        float tanHalf = std::tan(cam->fieldOfView * 0.5f * Math::kDeg2Rad);
+        float pixelsPerMetre = cam->pixelHeight() / (2.f * sp.z * tanHalf);
+        scale = std::max(c.metresPerUnit, 1e-6f) * pixelsPerMetre;
+    }
     c.SetMapping(Vec2(sp.x, sp.y) - pivot * size * scale, scale, size, true, sp.z);
 }
 
@@ -216,6 +222,7 @@ nlohmann::json UiSystem::Report() {
             if (Button* b = go->GetComponent<Button>()) {
                 UiRect r = rt->screenRect();
                 buttons.push_back({{"name", go->name()},
+                                   {"path", PathOf(go.get())},
                                    {"clicks", b->clickCount()},
                                    {"visible", rt->canvas() && rt->canvas()->visible()},
                                    {"interactable", b->interactable},
@@ -225,14 +232,20 @@ nlohmann::json UiSystem::Report() {
             if (Toggle* t = go->GetComponent<Toggle>()) {
                 UiRect r = rt->screenRect();
                 toggles.push_back({{"name", go->name()},
+                                   {"path", PathOf(go.get())},
                                    {"isOn", t->isOn},
+                                   {"visible", rt->canvas() && rt->canvas()->visible()},
+                                   {"interactable", t->interactable},
                                    {"canvas", CanvasName(rt)},
                                    {"rect", {r.x, r.y, r.width, r.height}}});
             }
             if (Slider* s = go->GetComponent<Slider>()) {
                 UiRect r = rt->screenRect();
                 sliders.push_back({{"name", go->name()},
+                                   {"path", PathOf(go.get())},
                                    {"value", s->value},
+                                   {"visible", rt->canvas() && rt->canvas()->visible()},
+                                   {"interactable", s->interactable},
                                    {"canvas", CanvasName(rt)},
                                    {"rect", {r.x, r.y, r.width, r.height}}});
             }

@@ -169,7 +169,6 @@ bool ChaseAutoplay::MoveAreaPointFor(float laneX, Vec2& out) const {
     for (int i = 0; i < kColumns * kRows; ++i) {
         const Vec2 p(r.x + r.width * (float(i % kColumns) + 0.5f) / float(kColumns),
                      r.y + r.height * (float(i / kColumns) + 0.5f) / float(kRows));
-        // A tap on a button in the band (brake, back) would press it instead of steering.
         if (EventSystem::IsPointOverUI(p)) continue;
         const Ray ray = cam->ScreenPointToRay(p);
         RaycastHit hit;
@@ -247,7 +246,10 @@ Routine ChaseAutoplay::PickTargets() {
             const Vec3 centre = body->transform()->TransformPoint(shape ? shape->center() : Vec3(0));
             const Vec3 s = cam->WorldToScreenPoint(centre);
             const float d = Math::Magnitude(centre - at);
-            if (s.z <= 0 || d >= best || !fire->ContainsScreenPoint(Vec2(s.x, s.y))) return;
+            // A finger on a button presses the button, not what is behind it.
+            if (s.z <= 0 || d >= best || !fire->ContainsScreenPoint(Vec2(s.x, s.y)) ||
+                EventSystem::IsPointOverUI(Vec2(s.x, s.y)))
+                return;
             best = d;
             tap = Vec2(s.x, s.y);
         };

@@ -3,8 +3,9 @@
 // (1080x1920, shown letter-boxed). Headless runs with --window report every visible button, toggle
 // and slider; none may reach outside the window, and no two on one canvas may overlap (windows on
 // canvases of their own stack over the HUD on purpose). The menu runs answer the advertising
-// consent first, as a new player does, so the screens behind it are seen as the player sees them. The
-// smallest button on the phone is printed in millimetres (a 6-inch 2400x1080 screen).
+// consent first, as a new player does, so the screens behind it are seen as the player sees them.
+// Everything a finger must hit (buttons, and toggles and sliders that take presses) must measure at
+// least 9 mm both ways on a 6-inch 2400x1080 phone; the smallest one is printed.
 #include "../support/RunProgram.h"
 #include <nlohmann/json.hpp>
 
@@ -29,7 +30,18 @@ struct Screen {
     std::vector<std::string> args;
     const char* script;   // JSON, "" for none
     const char* mustShow; // a widget the screen is not itself without
+    bool damagedSave = false; // start from an unreadable save (the menu's warning window)
+    // A modal window over the screen: only what lies inside it can be reached, so only that is
+    // measured and checked for overlaps ("" for the whole screen).
+    const char* window = "";
+    // Canvases drawn side by side as one layer (the chase's HUD, controls and pause button): their
+    // widgets must not overlap each other either.
+    std::vector<std::string> oneLayer = {};
 };
+
+bool Listed(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
 
 struct Size {
     int w, h;
@@ -38,18 +50,19 @@ struct Size {
 struct Widget {
     std::string name, canvas;
     double x, y, w, h;
-    bool pressable; // a button or toggle (sliders may be display-only bars)
+    bool pressable; // a button, or a toggle or slider that takes presses (not a display-only bar)
 };
 
-std::vector<Widget> Widgets(const nlohmann::json& ui) {
+std::vector<Widget> Widgets(const nlohmann::json& ui, const std::string& window) {
     std::vector<Widget> out;
     for (const char* list : {"buttons", "toggles", "sliders"})
         for (const auto& b : ui.value(list, nlohmann::json::array())) {
             if (!b.value("visible", true)) continue;
+            if (b.value("path", "").rfind(window, 0) != 0) continue;
             const auto& r = b["rect"];
             out.push_back({b["name"].get<std::string>(), b.value("canvas", ""), r[0].get<double>(),
                            r[1].get<double>(), r[2].get<double>(), r[3].get<double>(),
-                           std::string(list) != "sliders"});
+                           std::string(list) == "buttons" || b.value("interactable", true)});
         }
     return out;
 }
@@ -65,11 +78,30 @@ int main(int argc, char** argv) {
     const fs::path dir = argv[2];
     const std::vector<Screen> screens = {
         {"chase-tasks", {"--scene", "GeneralGameState", "--frames", "40"}, "", "Done"},
-        {"chase-hud", {"--scene", "GeneralGameState", "--autoplay", "--frames", "200"}, "", "PauseButton"},
+        {"chase-hud",
+         {"--scene", "GeneralGameState", "--autoplay", "--frames", "200"},
+         "",
+         "PauseButton",
+         false,
+         "",
+         {"ChaseHud", "Controls", "PauseWindow"}},
         {"chase-pause",
          {"--scene", "GeneralGameState", "--autoplay", "--frames", "200"},
          R"([{"frame": 150, "type": "key", "key": "Escape"}])",
          "ResumeButton"},
+        {"chase-result",
+         {"--scene", "GeneralGameState", "--frames", "160"},
+         R"([{"frame": 30, "type": "click", "on": "OkButton"}, {"frame": 100, "type": "click", "on": "ReturnToMenu"}])",
+         "OkButton",
+         false,
+         "TaskWindow"},
+        {"consent",
+         {"--scene", "Start", "--frames", "20"},
+         "",
+         "AgreeButton",
+         false,
+         "MenuCanvas/AdvertisementConsentWindow"},
+        {"warning", {"--scene", "Start", "--frames", "20"}, "", "OkButton", true, "WarningWindow"},
         {"main-menu",
          {"--scene", "Start", "--frames", "60"},
          R"([{"frame": 30, "type": "click", "on": "AgreeButton"}])",
@@ -86,6 +118,22 @@ int main(int argc, char** argv) {
          {"--scene", "Start", "--frames", "90"},
          R"([{"frame": 30, "type": "click", "on": "AgreeButton"}, {"frame": 60, "type": "click", "on": "ControlsTutorialButton"}])",
          "BackButton"},
+        {"leaderboard",
+         {"--scene", "Start", "--frames", "180"},
+         R"([{"frame": 30, "type": "click", "on": "AgreeButton"}, {"frame": 50, "type": "click", "on": "LogInButton"},
+             {"frame": 80, "type": "click", "on": "OkButton"}, {"frame": 110, "type": "click", "on": "ViewStatisticsButton"},
+             {"frame": 140, "type": "click", "on": "LeaderboardButton"}])",
+         "Close",
+         false,
+         "LeaderboardWindow"},
+        {"shop-guns",
+         {"--scene", "Start", "--frames", "130"},
+         R"([{"frame": 30, "type": "click", "on": "AgreeButton"}, {"frame": 60, "type": "click", "on": "CustomizeButton"}, {"frame": 90, "type": "click", "on": "GunSectionButton"}])",
+         "SelectGunBodyLeft",
+         false,
+         "",
+         {"CustomizationScreen", "SelectGunDoorsRight", "SelectGunDoorsLeft", "SelectGunBodyRight",
+          "SelectGunBodyLeft"}},
         {"shop",
          {"--scene", "Start", "--frames", "90"},
          R"([{"frame": 30, "type": "click", "on": "AgreeButton"}, {"frame": 60, "type": "click", "on": "CustomizeButton"}])",
@@ -94,6 +142,8 @@ int main(int argc, char** argv) {
     const std::vector<Size> sizes = {{1280, 720}, {2400, 1080}, {2048, 1536}, {2560, 1080}, {1080, 1920}};
     // A 6-inch diagonal at 2400x1080.
     const double phonePixelsPerMm = std::hypot(2400.0, 1080.0) / (6 * 25.4);
+    // The smallest target a thumb hits reliably.
+    constexpr double kFingerMm = 9;
     int failures = 0;
     double smallestMm = 1e9;
     std::string smallest;
@@ -103,7 +153,8 @@ int main(int argc, char** argv) {
                 std::string(s.name) + "-" + std::to_string(z.w) + "x" + std::to_string(z.h);
             const fs::path work = dir / tag;
             fs::remove_all(work);
-            fs::create_directories(work);
+            fs::create_directories(work / "data");
+            if (s.damagedSave) std::ofstream(work / "data" / "player.data") << "not a save";
             std::vector<std::string> args{game,         "--headless",
                                           "--seed",     "5",
                                           "--data-dir", (work / "data").string(),
@@ -133,7 +184,7 @@ int main(int argc, char** argv) {
                              ui["window"].dump().c_str());
                 failures++;
             }
-            std::vector<Widget> ws = Widgets(ui);
+            std::vector<Widget> ws = Widgets(ui, s.window);
             bool shown = false;
             for (const Widget& w : ws) {
                 shown = shown || w.name == s.mustShow;
@@ -143,10 +194,15 @@ int main(int argc, char** argv) {
                     failures++;
                 }
                 if (z.w == 2400 && z.h == 1080 && w.pressable) {
-                    double mm = std::min(w.w, w.h) / phonePixelsPerMm;
+                    const double mm = std::min(w.w, w.h) / phonePixelsPerMm;
                     if (mm < smallestMm) {
                         smallestMm = mm;
                         smallest = tag + " " + w.name;
+                    }
+                    if (mm < kFingerMm) {
+                        std::fprintf(stderr, "%s: %s [%.0f x %.0f] is %.1f mm, under %.0f mm\n", tag.c_str(),
+                                     w.name.c_str(), w.w, w.h, mm, kFingerMm);
+                        failures++;
                     }
                 }
             }
@@ -157,7 +213,9 @@ int main(int argc, char** argv) {
             for (size_t i = 0; i < ws.size(); ++i)
                 for (size_t j = i + 1; j < ws.size(); ++j) {
                     const Widget &a = ws[i], &b = ws[j];
-                    if (a.canvas != b.canvas) continue;
+                    if (a.canvas != b.canvas &&
+                        !(Listed(s.oneLayer, a.canvas) && Listed(s.oneLayer, b.canvas)))
+                        continue;
                     if (a.x < b.x + b.w - 0.5 && b.x < a.x + a.w - 0.5 && a.y < b.y + b.h - 0.5 &&
                         b.y < a.y + a.h - 0.5) {
                         std::fprintf(stderr, "%s: %s and %s overlap\n", tag.c_str(), a.name.c_str(),

@@ -130,13 +130,56 @@ TEST_F(CameraTest, MainIsTheTaggedCameraElseTheFirst) {
 
 TEST_F(CameraTest, ScreenSizeChangesTheAspect) {
     Camera* cam = MakeCamera(Vec3(0), Vec3(0));
-    Screen::SetSize(720, 1280); // a phone held upright
+    Screen::SetSize(2048, 1536); // a 4:3 tablet fills the whole screen
+    EXPECT_NEAR(cam->aspect(), 2048.f / 1536.f, 1e-6f);
     Vec3 s = cam->WorldToScreenPoint(Vec3(1, 1, 10));
     Ray r = cam->ScreenPointToRay(Vec2(s));
     Vec3 back = cam->WorldToScreenPoint(r.GetPoint(10));
     EXPECT_NEAR(back.x, s.x, 1e-2f);
     EXPECT_NEAR(back.y, s.y, 1e-2f);
-    EXPECT_NEAR(cam->aspect(), 720.f / 1280.f, 1e-6f);
+}
+
+// A phone held upright shows the landscape view in a 16:9 band across the middle (720 x 405 at
+// y 437 on a 720 x 1280 screen): a touch inside the band must see exactly what a 720 x 405 screen
+// shows at the same spot, and the edges of the view lie on the band's edges.
+TEST_F(CameraTest, PortraitScreensLetterBoxTheView) {
+    Camera* cam = MakeCamera(Vec3(1, 4, -3), Vec3(20, 10, 0), 50);
+    Screen::SetSize(720, 405);
+    struct Probe {
+        Vec2 inBand; // fraction of the band
+        Ray ray;
+    } probes[] = {{{0.5f, 0.5f}, {}}, {{0.05f, 0.1f}, {}}, {{0.9f, 0.95f}, {}}, {{0.3f, 0.7f}, {}}};
+    for (Probe& p : probes)
+        p.ray = cam->ScreenPointToRay(p.inBand * Vec2(720, 405));
+    const float landscapeAspect = cam->aspect();
+
+    Screen::SetSize(720, 1280);
+    const ScreenRect band = cam->pixelRect();
+    EXPECT_EQ(band.x, 0);
+    EXPECT_EQ(band.y, 437);
+    EXPECT_EQ(band.width, 720);
+    EXPECT_EQ(band.height, 405);
+    EXPECT_NEAR(cam->aspect(), landscapeAspect, 1e-6f);
+    for (const Probe& p : probes) {
+        const Vec2 touch = Vec2(band.x, band.y) + p.inBand * Vec2(band.width, band.height);
+        const Ray r = cam->ScreenPointToRay(touch);
+        ExpectNear(r.origin, p.ray.origin, 1e-4f);
+        ExpectNear(r.direction, p.ray.direction, 1e-4f);
+        // What the ray meets is drawn under the touch.
+        const Vec3 s = cam->WorldToScreenPoint(r.GetPoint(25));
+        EXPECT_NEAR(s.x, touch.x, 1e-2f);
+        EXPECT_NEAR(s.y, touch.y, 1e-2f);
+        // The point 25 m deep under the touch lies on the same ray.
+        const Vec3 w = cam->ScreenToWorldPoint(Vec3(touch, 25));
+        ExpectNear(cam->WorldToScreenPoint(w), Vec3(touch, 25), 2e-2f);
+        EXPECT_LT(glm::length(glm::cross(w - r.origin, r.direction)), 1e-2f);
+    }
+    // The frustum's corners land on the band's corners, not the screen's.
+    const Vec3 topRight = cam->ScreenToWorldPoint(Vec3(720, 437 + 405, 10));
+    const Vec3 v = cam->WorldToViewportPoint(topRight);
+    EXPECT_NEAR(v.x, 1, 1e-4f);
+    EXPECT_NEAR(v.y, 1, 1e-4f);
+    EXPECT_NEAR(cam->WorldToScreenPoint(topRight).y, 842, 1e-2f);
 }
 
 } // namespace

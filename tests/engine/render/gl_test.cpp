@@ -126,6 +126,47 @@ TEST_F(GlTest, PlusXIsRightAndPlusYIsUpOnScreen) {
     EXPECT_TRUE(Near(Pixel(blue.x, Screen::height() - blue.y), kBlack));
 }
 
+// A window taller than 4:3 shows the scene in a centred 16:9 band across its width: the bars
+// above and below stay black, and what the camera maps to a pixel of the band is drawn there.
+TEST_F(GlTest, PortraitWindowsDrawTheSceneInTheLetterBoxBand) {
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    int oldW = 0, oldH = 0;
+    SDL_GetWindowSize(window, &oldW, &oldH);
+    auto resize = [&](int w, int h) {
+        SDL_SetWindowSize(window, w, h);
+        for (int i = 0; i < 60 && (Screen::width() > Screen::height()) != (w > h); ++i)
+            Frame();
+    };
+    resize(360, 640);
+    ASSERT_LT(Screen::width(), Screen::height()) << "the window did not turn upright";
+    cam->clearColor = Color(0, 0, 1, 1);
+    const ScreenRect band = cam->pixelRect();
+    EXPECT_EQ(band.width, float(Screen::width()));
+    EXPECT_NEAR(band.height, Screen::width() * 9.f / 16.f, 0.5f);
+    EXPECT_NEAR(band.y, (Screen::height() - band.height) / 2, 1.f);
+    Prim(PrimitiveType::Box, Vec3(0, 0, 10), Color(1, 0, 0, 1));
+    // A marker near the band's right edge and one near its top, placed through the camera.
+    const Vec3 right =
+        cam->ScreenToWorldPoint(Vec3(band.x + band.width * 0.92f, band.y + band.height * 0.5f, 20));
+    const Vec3 top =
+        cam->ScreenToWorldPoint(Vec3(band.x + band.width * 0.5f, band.y + band.height * 0.9f, 20));
+    Prim(PrimitiveType::Sphere, right, Color(0, 1, 0, 1));
+    Prim(PrimitiveType::Sphere, top, Color(0, 1, 0, 1));
+    Frame();
+    const float w = float(Screen::width()), h = float(Screen::height());
+    const float bandTop = band.y + band.height;
+    EXPECT_TRUE(Near(Pixel(w / 2, 2), kBlack)) << "bottom bar";
+    EXPECT_TRUE(Near(Pixel(w / 2, band.y - 2), kBlack)) << "bottom bar at the band";
+    EXPECT_TRUE(Near(Pixel(w / 2, bandTop + 1), kBlack)) << "top bar at the band";
+    EXPECT_TRUE(Near(Pixel(w / 2, h - 2), kBlack)) << "top bar";
+    EXPECT_TRUE(Near(Pixel(2, band.y + 2), kBlue)) << "the band's corner";
+    EXPECT_TRUE(Near(Pixel(w - 2, bandTop - 2), kBlue)) << "the band's other corner";
+    EXPECT_TRUE(Near(PixelAt(Vec3(0, 0, 10)), kRed)) << "the box in the middle";
+    EXPECT_TRUE(Near(PixelAt(right), kGreen)) << "the marker by the right edge";
+    EXPECT_TRUE(Near(PixelAt(top), kGreen)) << "the marker by the top";
+    resize(oldW, oldH);
+}
+
 TEST_F(GlTest, NearerSurfacesHideFartherOnesAndPlanesHaveOneSide) {
     Prim(PrimitiveType::Sphere, Vec3(0, 0, 20), Color(1, 0, 0, 1), Vec3(6));
     Prim(PrimitiveType::Box, Vec3(0, 0, 10),

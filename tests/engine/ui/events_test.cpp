@@ -275,12 +275,29 @@ TEST_F(EventsTest, WorldCanvasButtonsArePressedThroughTheCamera) {
     Click(Vec2(centre));
     EXPECT_EQ(clicks, 1);
 
+    // A marker that keeps its screen size: as big at 40 m as at 10 m, one unit per reference
+    // pixel (a 1280 x 720 screen), still centred on its point and pressed there.
+    wc->keepScreenSize = true;
+    for (float z : {10.f, 40.f}) {
+        world->transform()->SetPosition(Vec3(2, 0, z));
+        UiSystem::Get().Layout();
+        const Vec3 at = cam->WorldToScreenPoint(Vec3(2, 0, z));
+        r = b->GetComponent<RectTransform>()->screenRect();
+        EXPECT_NEAR(r.width, 200, 0.5f) << z;
+        EXPECT_NEAR(r.height, 100, 0.5f) << z;
+        EXPECT_NEAR(r.x + r.width / 2, at.x, 0.5f) << z;
+        EXPECT_NEAR(r.y + r.height / 2, at.y, 0.5f) << z;
+        Click(Vec2(at));
+    }
+    EXPECT_EQ(clicks, 3);
+    wc->keepScreenSize = false;
+
     // A screen canvas is over the world canvas.
     world->transform()->SetPosition(Vec3(2, 0, 10));
     GameObject* hud = MakeCanvas("Hud");
     MakeRect("Cover", hud, Vec2(0), Vec2(1280, 720))->AddComponent<Image>();
     Click(Vec2(centre));
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(clicks, 3);
 }
 
 } // namespace

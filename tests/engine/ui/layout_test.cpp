@@ -34,11 +34,11 @@ TEST(CanvasScale, ExpandFitsTheReferenceInsideTheSafeArea) {
         ScreenRect safe;
         float scale;
     } cases[] = {
-        {1280, 720, {0, 0, 1280, 720}, 1},                  // the reference itself
-        {2048, 1536, {0, 0, 2048, 1536}, 1.6f},             // 4:3 tablet: full width, more height
-        {2400, 1080, {96, 0, 2208, 1080}, 1.5f},            // 20:9 phone
-        {2560, 1080, {102, 0, 2356, 1080}, 1.5f},           // 21:9 phone
-        {1080, 1920, {0, 656.25f, 1080, 607.5f}, 0.84375f}, // portrait: letter-boxed band
+        {1280, 720, {0, 0, 1280, 720}, 1},           // the reference itself
+        {2048, 1536, {0, 0, 2048, 1536}, 1.6f},      // 4:3 tablet: full width, more height
+        {2400, 1080, {96, 0, 2208, 1080}, 1.5f},     // 20:9 phone
+        {2560, 1080, {102, 0, 2356, 1080}, 1.5f},    // 21:9 phone
+        {1080, 1920, {0, 656, 1080, 608}, 0.84375f}, // portrait: letter-boxed band, whole pixels
     };
     for (const Case& c : cases) {
         ScreenRect r = Screen::SafeAreaFor(c.w, c.h);

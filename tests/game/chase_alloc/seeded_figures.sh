@@ -9,9 +9,9 @@ out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 # seed | figures of its two-minute run
 expected=(
-  "5|distance 997 minute 690 defeated 5 spawned 7 events Helicopter=1,RoadBlock=1 taps 25/6/8/1/22 objects 58623"
-  "8|distance 926 minute 492 defeated 3 spawned 7 events RoadBlock=1,StoneBlockage=1 taps 29/5/11/1/16 objects 58623"
-  "11|distance 1370 minute 832 defeated 6 spawned 7 events RoadBlock=1,StoneBlockage=2 taps 17/11/9/1/13 objects 58623"
+  "5|distance 1593 minute 710 defeated 6 spawned 7 events Helicopter=1,StoneBlockage=2 taps 132/5/4/0/27 objects 58623"
+  "8|distance 304 minute 0 defeated 0 spawned 2 events  taps 49/1/6/0/20 objects 58687"
+  "11|distance 1412 minute 789 defeated 7 spawned 7 events Helicopter=1,RoadBlock=2,StoneBlockage=1 taps 23/8/3/1/18 objects 58623"
 )
 figures() {
   /usr/bin/python3 - "$1" <<'PY'

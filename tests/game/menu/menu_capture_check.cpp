@@ -112,8 +112,8 @@ int main(int argc, char** argv) {
             return Fail(tag + ": no fire area in the tutorial: " + Describe(tutorial.at(220, 200)));
         if (!Bluish(tutorial.at(420, 520)))
             return Fail(tag + ": no move band in the tutorial: " + Describe(tutorial.at(420, 520)));
-        if (!Greenish(stats.at(1062, 215)))
-            return Fail(tag + ": no leaderboard button: " + Describe(stats.at(1062, 215)));
+        if (!Greenish(stats.at(1120, 157)))
+            return Fail(tag + ": no leaderboard button: " + Describe(stats.at(1120, 157)));
     }
     // The PLAY label reads PLAY in one picture and ИГРАТЬ in the other.
     int differ = 0;

@@ -17,8 +17,9 @@ value() { report_value "$out/r.json" "$1" "$2"; }
 "$game" --headless --seed 7 --scene GeneralGameState --autoplay --seconds 120 --report "$out/r.json" \
     --data-dir "$out/data" --log "$out/log.txt" || fail "the run failed"
 [ -n "$(section session)" ] || fail "the report has no session section"
-# A game over inside the two minutes starts a fresh chase: its distance adds to the finished ones.
-distance="$(report_query "$out/r.json" '[(.sessions // [])[] | .traveledDistance] + [.session.traveledDistance] | add // 0')"
+# A game over sends the bot through the menu into a fresh chase: the distance counts every session
+# of the two minutes.
+distance="$(report_query "$out/r.json" '[(.sessions // [])[].traveledDistance, (.session.traveledDistance // 0)] | add')"
 awk -v d="${distance:-0}" 'BEGIN { exit !(d > 500) }' || fail "only ${distance:-no} m driven"
 [ "$(value session taskWindowConfirmed)" = "true" ] || fail "the task window was not confirmed"
 [ -n "$(value session traveledTime)" ] || fail "no traveledTime"

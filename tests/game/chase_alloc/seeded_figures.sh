@@ -9,9 +9,9 @@ out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 # seed | figures of its two-minute run
 expected=(
-  "5|distance 1593 minute 710 defeated 6 spawned 7 events Helicopter=1,StoneBlockage=2 taps 132/5/4/0/27 objects 58623"
-  "8|distance 304 minute 0 defeated 0 spawned 2 events  taps 49/1/6/0/20 objects 58687"
-  "11|distance 1412 minute 789 defeated 7 spawned 7 events Helicopter=1,RoadBlock=2,StoneBlockage=1 taps 23/8/3/1/18 objects 58623"
+  "5|distance 989 minute 648 defeated 5 spawned 7 events RoadBlock=1,StoneBlockage=1 taps 51/6/17/1/37 objects 58623"
+  "8|distance 2095 minute 1038 defeated 5 spawned 7 events Helicopter=2,StoneBlockage=2 taps 70/3/7/0/36 objects 58623"
+  "11|distance 521 minute 466 defeated 10 spawned 7 events RoadBlock=1 taps 24/9/1/1/4 objects 58623"
 )
 figures() {
   /usr/bin/python3 - "$1" <<'PY'

@@ -19,6 +19,7 @@
 #include "game/menu/GameSettings.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -103,6 +104,9 @@ int RunApp(const AppOptions& o) {
             Settings::Set(k, std::to_string(o.windowHeight));
     }
 
+    if (o.gles) Settings::Set("render.gles", "true");
+    if (o.fixedStep) Settings::Set("window.fixedStep", "true");
+
     // Scripted input is read before anything opens, so that a broken script costs nothing.
     std::unique_ptr<InputScriptPlayer> script;
     if (!RunOptions::Get().scriptPath.empty()) {
@@ -126,6 +130,14 @@ int RunApp(const AppOptions& o) {
         platform = Platform::CreateWindowed();
         std::string error = "this build has no windowed backend";
         if (!platform || !platform->Open(error)) {
+            if (platform && platform->refusedOnDisplay()) {
+                // One line, though a shader compiler's log comes in many.
+                while (!error.empty() && std::isspace(static_cast<unsigned char>(error.back())))
+                    error.pop_back();
+                std::replace(error.begin(), error.end(), '\n', ' ');
+                std::fprintf(stderr, "ironhaul: cannot draw in the window: %s\n", error.c_str());
+                return 1;
+            }
             std::fprintf(
                 stderr, "ironhaul: no display available (%s); run with --headless to play without a window\n",
                 error.c_str());

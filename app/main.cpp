@@ -30,6 +30,9 @@ int main(int argc, char** argv) {
     app.add_option("--log", o.logPath, "also write the log to a file");
     app.add_option("--assets", o.assetsDir, "content folder (default: the repository's assets/)");
     app.add_option("--settings", o.settingsPath, "settings file (default: config/settings.json)");
+    app.add_flag("--gles", o.gles, "windowed: draw with an OpenGL ES 3.0 context, as on phones");
+    app.add_flag("--fixed-step", o.fixedStep,
+                 "windowed: every frame lasts 1/30 s and nothing waits, so seeded runs draw the same frames");
     std::string window;
     app.add_option("--window", window, "WxH, window size in pixels (headless: the virtual screen)");
     // CLI11 reports through exceptions; a bad command line is one line and exit 2, like every

@@ -12,6 +12,9 @@ public:
     virtual ~PlatformBackend() = default;
     /// Opens the window / devices; false with a one-line reason when it cannot.
     virtual bool Open(std::string& error) = 0;
+    /// After a failed Open: true when a display was found but refused what the settings asked of
+    /// it, so the run is a failure rather than one without a display.
+    virtual bool refusedOnDisplay() const { return false; }
     virtual FrameClock& clock() = 0;
     virtual void Close() {}
 };

@@ -17,7 +17,11 @@ double PacedFrameClock::NextFrame() {
     int fps = Application::targetFrameRate();
     // A paused game or an app in the background only has to notice the way back: a few frames a
     // second keep the pause window answering while the processor rests.
-    if (EngineLoop::pauseRequested() || ApplicationEvents::isPaused()) fps = kIdleFrameRate;
+    const bool idle = EngineLoop::pauseRequested() || ApplicationEvents::isPaused();
+    if (idle)
+        fps = kIdleFrameRate;
+    else if (m_fixedStep > 0)
+        fps = 0;
     if (fps > 0) {
         auto deadline =
             m_last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
@@ -26,7 +30,7 @@ double PacedFrameClock::NextFrame() {
     auto now = Clock::now();
     double dt = std::chrono::duration<double>(now - m_last).count();
     m_last = now;
-    return dt;
+    return m_fixedStep > 0 ? m_fixedStep : dt;
 }
 
 } // namespace ih

@@ -17,10 +17,15 @@ public:
     double NextFrame() override;
     /// Starts timing afresh (after a long stall such as window creation).
     void Restart();
+    /// Seconds every frame lasts whatever the time it took (0: real time, the default). With a
+    /// fixed step nothing waits either, as in a headless run, so that a seeded windowed run draws
+    /// the same frames every time; paused frames still come at kIdleFrameRate.
+    void SetFixedStep(double seconds) { m_fixedStep = seconds > 0 ? seconds : 0; }
 
 private:
     using Clock = std::chrono::steady_clock;
     Clock::time_point m_last;
+    double m_fixedStep = 0;
 };
 
 } // namespace ih

@@ -71,14 +71,18 @@ bool SdlPlatform::Open(std::string& error) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     int w = Settings::GetInt("window.width", 1280), h = Settings::GetInt("window.height", 720);
 #ifdef __ANDROID__
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    m_gles = true;
 #else
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    m_gles = Settings::GetBool("render.gles", false);
 #endif
+    // Set before the window exists: SDL picks GLX or EGL for the window by the profile asked.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        m_gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, m_gles ? 0 : 3);
+    // The frame is written as it is shaded. An sRGB window would encode it once more on OpenGL ES,
+    // which has no switch to stop that.
+    SDL_GL_SetAttribute(SDL_GL_FRAMEBUFFER_SRGB_CAPABLE, 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     m_window = SDL_CreateWindow("Ironhaul", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w < 1 ? 1280 : w,
@@ -108,6 +112,7 @@ bool SdlPlatform::Open(std::string& error) {
     s_fullscreenWindow = m_window;
     Application::SetFullscreenSwitch(&SwitchFullscreen);
 #endif
+    m_clock.SetFixedStep(Settings::GetBool("window.fixedStep", false) ? 1.0 / 30.0 : 0);
     m_clock.Restart();
     m_open = true;
     return true;
@@ -124,15 +129,28 @@ bool SdlPlatform::CreateContext(std::string& error) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_RESET_NOTIFICATION, SDL_GL_CONTEXT_RESET_NO_NOTIFICATION);
         m_context = SDL_GL_CreateContext(m_window);
     }
+    const char* wanted = m_gles ? "OpenGL ES 3.0" : "OpenGL 3.3";
     if (!m_context) {
-        error = std::string("no OpenGL 3.3 context: ") + SDL_GetError();
+        error = std::string("no ") + wanted + " context: " + SDL_GetError();
+        m_refused = true;
         return false;
     }
     SDL_GL_MakeCurrent(m_window, m_context);
+    // A driver may hand out another kind of context than the one asked for; drawing with it would
+    // pass for the asked one.
+    if (m_gles != !epoxy_is_desktop_gl() || epoxy_gl_version() < (m_gles ? 30 : 33)) {
+        const char* got = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        error = std::string("no ") + wanted + " context: the driver made \"" + (got ? got : "?") + "\"";
+        m_refused = true;
+        SDL_GL_DeleteContext(m_context);
+        m_context = nullptr;
+        return false;
+    }
     SDL_GL_SetSwapInterval(0); // frames are paced by the clock, not the display
     m_contextsCreated++;
     if (!m_gl.Init(error)) {
         error = "renderer: " + error;
+        m_rendererFailed = true;
         DestroyContext(true);
         return false;
     }

@@ -13,7 +13,8 @@ union SDL_Event;
 
 namespace ih {
 
-/// The windowed backend: an SDL2 window with an OpenGL 3.3 core context (OpenGL ES 3 on phones),
+/// The windowed backend: an SDL2 window with an OpenGL 3.3 core context (OpenGL ES 3.0 on phones,
+/// and on the desktop with the setting "render.gles"),
 /// SDL's events turned into Input events, frames paced to the target frame rate, pause and
 /// resume raised as ApplicationEvents, and a lost GL context replaced and refilled.
 class SdlPlatform final : public PlatformBackend {
@@ -21,10 +22,19 @@ public:
     SdlPlatform() = default;
     ~SdlPlatform() override;
     /// Opens the window (size from the settings "window.width" / "window.height", 1280 × 720 by
-    /// default); false with SDL's reason when there is no display.
+    /// default; "window.fixedStep" makes every frame last 1/30 s); false with SDL's reason when
+    /// there is no display.
     bool Open(std::string& error) override;
     FrameClock& clock() override { return m_clock; }
     void Close() override;
+
+    /// A renderer that would not build in the context (a shader the driver rejects), or an OpenGL
+    /// ES context asked for ("render.gles") that could not be made: the display is there but
+    /// cannot give what was asked, which fails the run instead of passing for a missing display.
+    /// A desktop without GL 3.3 still counts as having no usable display.
+    bool refusedOnDisplay() const override { return m_rendererFailed || (m_refused && m_gles); }
+    /// True when the context is OpenGL ES (asked for with "render.gles", always on phones).
+    bool gles() const { return m_gles; }
 
     RenderSystem& renderSystem() { return m_render; }
     /// Drops the GL context as a driver reset would (tests); the next frame builds a new one.
@@ -72,6 +82,7 @@ private:
     Pump m_pump{*this};
     Present m_present{*this};
     bool m_open = false, m_sdlInit = false, m_lost = false, m_textInput = false;
+    bool m_gles = false, m_refused = false, m_rendererFailed = false;
     int m_contextsCreated = 0;
     int64_t m_pausedFrames = 0; // paused frames in a row (redraws while paused)
     int m_windowW = 1, m_windowH = 1;

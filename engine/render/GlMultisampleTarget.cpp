@@ -1,6 +1,7 @@
 #include "engine/render/GlMultisampleTarget.h"
 
 #include "engine/core/Debug.h"
+#include "engine/render/GlWindowFormat.h"
 
 #include <algorithm>
 #include <epoxy/gl.h>
@@ -19,11 +20,12 @@ uint32_t GlMultisampleTarget::Prepare(int w, int h) {
     if (samples < 2) return 0;
     if (m_fbo && w == m_width && h == m_height && samples == m_samples) return m_fbo;
     Release(true);
+    const GLenum format = GlWindowFormat::ColorFormat();
     glGenFramebuffers(1, &m_fbo);
     glGenRenderbuffers(1, &m_color);
     glGenRenderbuffers(1, &m_depth);
     glBindRenderbuffer(GL_RENDERBUFFER, m_color);
-    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, w, h);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, w, h);
     glBindRenderbuffer(GL_RENDERBUFFER, m_depth);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, w, h);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
@@ -37,9 +39,10 @@ uint32_t GlMultisampleTarget::Prepare(int w, int h) {
                           "-sample target");
         m_failed = true;
         Release(true);
+        // The refusal is answered; what it left in the error state would only fail later checks.
+        while (glGetError() != GL_NO_ERROR) {
+        }
         return 0;
-    }
-    while (glGetError() != GL_NO_ERROR) {
     }
     m_checked = false;
     m_width = w;

@@ -6,6 +6,7 @@
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/GlWindowFormat.h"
 #include "engine/render/UiDrawList.h"
 
 #include <algorithm>
@@ -27,6 +28,8 @@ bool GlRenderer::Init(std::string& error) {
     m_robust = epoxy_is_desktop_gl() ? (version >= 45 || epoxy_has_gl_extension("GL_KHR_robustness"))
                                      : (version >= 32 || epoxy_has_gl_extension("GL_KHR_robustness"));
     m_cameras.reserve(8);
+    GlWindowFormat::KeepWritesUnencoded();
+    m_diagnostics.Init();
     m_ready = true;
     return true;
 }
@@ -80,6 +83,7 @@ void GlRenderer::BuildView(const Camera& cam, RenderView& view) const {
 void GlRenderer::RenderFrame(int w, int h, RenderStats& stats) {
     stats = RenderStats{};
     if (!m_ready) return;
+    m_diagnostics.Check("previous frame");
     const GLuint target = m_msaa.Prepare(w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, w, h);
@@ -123,17 +127,23 @@ void GlRenderer::RenderFrame(int w, int h, RenderStats& stats) {
             m_shadowMap.Begin();
             m_meshes.DrawShadowCasters(view, m_shadowMap.program(), m_shadowMap.viewProjectionUniform(), stats);
             m_shadowMap.End(target, w, h);
+            m_diagnostics.Check("shadow");
             glViewport(vx, vy, vw, vh);
             if (boxed) glEnable(GL_SCISSOR_TEST);
         }
         if (cam->clearFlags == CameraClear::SolidColor) m_sky.Draw(view, stats);
+        m_diagnostics.Check("sky");
         m_meshes.Draw(view, stats);
+        m_diagnostics.Check("mesh");
         m_particles.Draw(view, stats);
+        m_diagnostics.Check("particle");
     }
     if (boxed) glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, w, h);
     m_overlay.Draw(UiDrawList::Overlay(), w, h, stats);
+    m_diagnostics.Check("overlay");
     m_msaa.Resolve();
+    m_diagnostics.Check("resolve");
 }
 
 bool GlRenderer::ReadPixels(int w, int h, std::vector<uint8_t>& rgba) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/render/GlDiagnostics.h"
 #include "engine/render/GlMeshBatcher.h"
 #include "engine/render/GlOverlayRenderer.h"
 #include "engine/render/GlMultisampleTarget.h"
@@ -20,7 +21,8 @@ class Camera;
 /// context is answered by Release(false) and Init() on the new one.
 ///
 /// Settings read by Init: "render.msaa" (samples per pixel, 0 or 1 = off, default 4),
-/// "render.shadows" (default true) and "render.shadowMapSize" (texels, default 2048).
+/// "render.shadows" (default true), "render.shadowMapSize" (texels, default 2048) and
+/// "render.glChecks" (GlDiagnostics, default false).
 class GlRenderer {
 public:
     /// Creates programs and buffers in the current context; false with a reason.
@@ -43,6 +45,8 @@ public:
     /// Turns the sun's shadows on or off (off too when the map could not be made).
     void SetShadows(bool on) { m_shadowsOn = on; }
     bool shadows() const { return m_shadowsOn && m_shadowMap.ready(); }
+    /// The context's API and strings, and the GL error checks ("render.glChecks").
+    const GlDiagnostics& diagnostics() const { return m_diagnostics; }
 
 private:
     void BuildView(const Camera& cam, RenderView& view) const;
@@ -53,6 +57,7 @@ private:
     GlSkyRenderer m_sky;
     GlShadowMap m_shadowMap;
     GlMultisampleTarget m_msaa;
+    GlDiagnostics m_diagnostics;
     std::vector<Camera*> m_cameras;
     bool m_ready = false;
     bool m_robust = false;

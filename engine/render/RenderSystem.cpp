@@ -28,6 +28,8 @@ void RenderSystem::SetRenderer(GlRenderer* r) {
     }
     RunReport::SetSection("render", [this] {
         nlohmann::json j = StatsJson(m_stats);
+        j.update(m_renderer->diagnostics().ToJson());
+        j["msaa"] = m_renderer->multisampling();
         j["busiest"] = StatsJson(m_busiest);
         j["busiest"]["frame"] = m_busiestFrame;
         return j;

@@ -20,7 +20,9 @@ public:
     /// The renderer to draw with (null: draw nothing). Not owned.
     /// While one is set, the run report gains "render": the last frame's draw_calls,
     /// shadow_draw_calls, triangles, uploaded_bytes, mesh_instances and particles, and the same
-    /// under "busiest" for the frame with the most draw calls.
+    /// under "busiest" for the frame with the most draw calls, the samples per pixel of the last
+    /// frame as "msaa" (0: none), and the context's "api", "gl_version", "gl_renderer" and
+    /// "glsl_version" (with "gl_errors" while GL errors are checked, see GlDiagnostics).
     void SetRenderer(GlRenderer* r);
     GlRenderer* renderer() const { return m_renderer; }
     /// While suspended (the app is in the background, with nowhere to draw) frames are not drawn.

@@ -3,14 +3,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/RunReport.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/platform/ApplicationEvents.h"
 #include "engine/platform/SdlPlatform.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Light.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/UiDrawList.h"
@@ -39,10 +40,13 @@ protected:
         // Without a display, Mesa can still draw into an off-screen surface.
         if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY"))
             SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        // Every pass of every test is followed by a look at the GL error state.
+        Settings::Set("render.glChecks", "true");
         s_platform = std::make_unique<SdlPlatform>();
         std::string error;
         if (!s_platform->Open(error)) {
-            s_skip = "no display: " + error;
+            // A display that cannot give the context asked for (IRONHAUL_RENDER_GLES) is a failure.
+            (s_platform->refusedOnDisplay() ? s_failure : s_skip) = "no display: " + error;
             s_platform.reset();
         }
     }
@@ -51,7 +55,9 @@ protected:
         s_platform.reset();
     }
     void SetUp() override {
+        if (!s_failure.empty()) FAIL() << s_failure;
         if (!s_platform) GTEST_SKIP() << s_skip;
+        m_glErrors = renderer()->diagnostics().errors();
         SceneManager::CreateEmptyScene("gl");
         Debug::SetEchoToStderr(false);
         Debug::ClearCapture();
@@ -65,6 +71,10 @@ protected:
     }
     void TearDown() override {
         if (s_platform) {
+            // A rebuilt context counts afresh, so the count can only have stayed or dropped to 0.
+            EXPECT_TRUE(renderer()->diagnostics().errors() == m_glErrors ||
+                        renderer()->diagnostics().errors() == 0)
+                << renderer()->diagnostics().errors() - m_glErrors << " GL errors in this test";
             renderer()->SetMultisampling(4);
             renderer()->SetShadows(true);
         }
@@ -106,11 +116,26 @@ protected:
 
     Camera* cam = nullptr;
     std::vector<uint8_t> m_pixels;
+    int64_t m_glErrors = 0;
     static inline std::unique_ptr<SdlPlatform> s_platform;
-    static inline std::string s_skip;
+    static inline std::string s_skip, s_failure;
 };
 
 const Vec3 kRed(1, 0, 0), kBlue(0, 0, 1), kGreen(0, 1, 0), kBlack(0);
+
+// The suite runs twice: on desktop GL, and with IRONHAUL_RENDER_GLES=1 on OpenGL ES 3.0, where
+// every other test must hold as well.
+TEST_F(GlTest, TheContextIsTheKindAskedFor) {
+    const bool gles = Settings::GetBool("render.gles", false);
+    EXPECT_EQ(s_platform->gles(), gles);
+    const GlDiagnostics& d = renderer()->diagnostics();
+    EXPECT_EQ(d.api(), gles ? "OpenGL ES 3.0" : "OpenGL 3.3 core");
+    const nlohmann::json j = d.ToJson();
+    const std::string version = j.value("gl_version", "");
+    EXPECT_EQ(version.rfind("OpenGL ES ", 0) == 0, gles) << version;
+    EXPECT_FALSE(j.value("gl_renderer", "").empty());
+    EXPECT_TRUE(d.checking());
+}
 
 TEST_F(GlTest, PlusXIsRightAndPlusYIsUpOnScreen) {
     Prim(PrimitiveType::Box, Vec3(3, 0, 10), Color(1, 0, 0, 1));

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 #include <string>
 
 namespace ih {
@@ -102,6 +103,23 @@ TEST(PacedFrameClockTest, FramesNeverComeFasterThanTheTargetRate) {
     double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     EXPECT_GE(elapsed, 10.0 / 200 - 1e-3);
     EXPECT_NEAR(sum, elapsed, 2e-2); // the deltas add up to the time that passed
+    Application::SetTargetFrameRate(before);
+}
+
+// A fixed step hands out the same frame length whatever real time does (a stalled frame, a frame
+// that came early), so two seeded windowed runs advance alike; turning it off restores real time.
+TEST(PacedFrameClockTest, AFixedStepIgnoresRealTimeUntilTurnedOff) {
+    int before = Application::targetFrameRate();
+    Application::SetTargetFrameRate(30);
+    PacedFrameClock clock;
+    clock.SetFixedStep(1.0 / 30.0);
+    EXPECT_EQ(clock.NextFrame(), 1.0 / 30.0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(80)); // a stall
+    EXPECT_EQ(clock.NextFrame(), 1.0 / 30.0);
+    EXPECT_EQ(clock.NextFrame(), 1.0 / 30.0); // straight after: no waiting shows in the step either
+    clock.SetFixedStep(0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+    EXPECT_GE(clock.NextFrame(), 0.079);
     Application::SetTargetFrameRate(before);
 }
 

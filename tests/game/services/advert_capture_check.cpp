@@ -95,8 +95,8 @@ int main(int argc, char** argv) {
     for (int f = 120; f <= 720; f += 20)
         frames.push_back(f);
     const int code =
-        RunWithCaptures({game, "--scene", "ServicesDemo", "--autoplay", "--frames", "730", "--data-dir",
-                         out + "/data", "--settings", "config/settings.example.json"},
+        RunWithCaptures({game, "--fixed-step", "--scene", "ServicesDemo", "--autoplay", "--frames", "730",
+                         "--data-dir", out + "/data", "--settings", "config/settings.example.json"},
                         frames, out + "/f");
     if (code == 3) {
         std::printf("advert_capture_check: skipped, no display\n");
@@ -121,8 +121,8 @@ int main(int argc, char** argv) {
 
     // The real menu. The consent window shows from the menu's first frames; the answer is tapped
     // twice in case the first frame is early (a tap on a window already closed is only skipped).
-    // The video is loaded 2.5 s of real time after the answer, i.e. by frame 250 at the 60 frames a
-    // second the game is capped at; it runs 10 s, longer than the frames captured after the tap.
+    // Frames last 1/30 s whatever the machine's load (--fixed-step), so the video, loaded 2.5 s
+    // after the answer, is ready by frame 165 and its 10 s outlast the frames captured after the tap.
     std::filesystem::create_directories(out + "/menu-data");
     const std::string script = out + "/coin.json";
     std::ofstream(script) << R"([{"frame": 90, "type": "click", "on": "DisagreeButton"},
@@ -130,9 +130,10 @@ int main(int argc, char** argv) {
  {"frame": 330, "type": "click", "on": "CustomizeButton"},
  {"frame": 380, "type": "click", "on": "MoreCoinsButton"}])";
     const std::vector<int> menuFrames = {370, 400, 410, 420, 430};
-    if (const int c = RunWithCaptures({game, "--frames", "440", "--data-dir", out + "/menu-data",
-                                       "--settings", "config/settings.example.json", "--script", script},
-                                      menuFrames, out + "/m");
+    if (const int c =
+            RunWithCaptures({game, "--fixed-step", "--frames", "440", "--data-dir", out + "/menu-data",
+                             "--settings", "config/settings.example.json", "--script", script},
+                            menuFrames, out + "/m");
         c != 0) {
         std::fprintf(stderr, "advert_capture_check: the menu run exited with %d\n", c);
         return 1;

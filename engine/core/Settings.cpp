@@ -38,7 +38,8 @@ bool Settings::Load(const std::string& path) {
 
 std::string Settings::EnvName(std::string_view key) {
     std::string n = "IRONHAUL_";
-    for (char c : key) n += (c == '.' || c == '-') ? '_' : char(std::toupper(unsigned(c)));
+    for (char c : key)
+        n += (c == '.' || c == '-') ? '_' : char(std::toupper(static_cast<unsigned char>(c)));
     return n;
 }
 

@@ -48,6 +48,8 @@ std::string WarningStrings::SaveNoticeText(SaveNotice notice) {
         return Pick(progressLost_Ru, progressLost_Eng);
     case SaveNotice::SavingFailed:
         return Pick(savingFailed_Ru, savingFailed_Eng);
+    case SaveNotice::SaveUnreadable:
+        return Pick(saveUnreadable_Ru, saveUnreadable_Eng);
     }
     return {};
 }

@@ -71,6 +71,11 @@ public:
         "Не удалось сохранить прогресс. Он не потерян: игра попробует сохранить его снова.";
     static constexpr const char* savingFailed_Eng =
         "Your progress could not be saved. It is not lost: the game will try to save it again.";
+    static constexpr const char* saveUnreadable_Ru =
+        "Не удалось прочитать сохранение. Файл не тронут, но до перезапуска игры прогресс не сохраняется.";
+    static constexpr const char* saveUnreadable_Eng =
+        "Your save could not be read. The file is left untouched, but progress is not saved until the "
+        "game is started again.";
 
     static std::string InternetConnectionWarning();
     static std::string LogInRequestWarning();

@@ -239,6 +239,17 @@ TEST_F(MenuFlow, PendingSaveNoticesShowTogetherAndOneOkClosesThem) {
     EXPECT_FALSE(w->isShown()) << "told once";
 }
 
+// An unreadable save is the one notice that comes alone at start; it must still open the window.
+TEST_F(MenuFlow, AnUnreadableSaveAloneIsShown) {
+    SaveNotices::Post(SaveNotice::SaveUnreadable);
+    MenuHandler* m = OpenMenu();
+    ASSERT_TRUE(m);
+    WarningWindow* w = WarningWindow::Instance();
+    ASSERT_TRUE(w->isShown());
+    EXPECT_EQ(w->warningText->text, WarningStrings::SaveNoticeText(SaveNotice::SaveUnreadable));
+    EXPECT_FALSE(w->warningText->text.empty());
+}
+
 TEST_F(MenuFlow, FeedbackOpensTheStorePageAndQuitEndsTheGame) {
     MenuHandler* m = OpenMenu();
     ASSERT_TRUE(m);

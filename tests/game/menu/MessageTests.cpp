@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 #include <optional>
 #include <string>
 
@@ -102,21 +103,20 @@ TEST(FillStringsRequestTest, PutsTheSampleAddressBetweenTheFixedParts) {
                   "), а так же укажите ваше устройство, если оно не указано.");
 }
 
+// A notice without a text of its own shows an empty window, or none when it comes alone: the player
+// would never learn that nothing is being saved.
 TEST(SaveNoticeTextTest, EveryNoticeHasItsOwnTextInBothLanguages) {
+    const SaveNotice notices[] = {SaveNotice::ProgressRecovered, SaveNotice::ProgressLost,
+                                  SaveNotice::SavingFailed, SaveNotice::SaveUnreadable};
+    std::set<std::string> seen;
     for (Lang lang : {Lang::ENG, Lang::RU}) {
         Localization::SetUpLanguage(lang);
-        const std::string recovered = WarningStrings::SaveNoticeText(SaveNotice::ProgressRecovered);
-        const std::string lost = WarningStrings::SaveNoticeText(SaveNotice::ProgressLost);
-        const std::string failed = WarningStrings::SaveNoticeText(SaveNotice::SavingFailed);
-        EXPECT_FALSE(recovered.empty());
-        EXPECT_NE(recovered, lost);
-        EXPECT_NE(lost, failed);
-        EXPECT_NE(recovered, failed);
+        for (SaveNotice notice : notices) {
+            const std::string text = WarningStrings::SaveNoticeText(notice);
+            EXPECT_FALSE(text.empty()) << "notice " << int(notice);
+            EXPECT_TRUE(seen.insert(text).second) << "notice " << int(notice) << " repeats another text";
+        }
     }
-    Localization::SetUpLanguage(Lang::RU);
-    const std::string ru = WarningStrings::SaveNoticeText(SaveNotice::SavingFailed);
-    Localization::SetUpLanguage(Lang::ENG);
-    EXPECT_NE(ru, WarningStrings::SaveNoticeText(SaveNotice::SavingFailed));
     Localization::SetUpLanguage(Lang::RU);
 }
 

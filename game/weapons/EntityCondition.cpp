@@ -30,7 +30,7 @@ void EntityCondition::VisitFields(FieldVisitor& v) {
 }
 
 void EntityCondition::Awake() {
-    m_groundLayer = LayerMask::NameToLayer("Ground");
+    m_groundLayers = LayerMask::GetMask({"Ground", "Terrain"});
     // Room for the owner's, the player's (target or rammed) and the session's listeners, so that
     // being picked as a target in play subscribes without allocating.
     OnZeroCondition.Reserve(kListenerRoom);
@@ -96,7 +96,7 @@ void EntityCondition::DeathSequence() {
 
 void EntityCondition::OnCollisionEnter(const Collision& c) {
     GameObject* other = c.collider ? c.collider->gameObject() : c.gameObject;
-    if (other && other->layer() == m_groundLayer) return;
+    if (other && other->layer() >= 0 && (m_groundLayers >> other->layer() & 1u)) return;
     const Vec3 rv = c.relativeVelocity;
     const float s = glm::dot(rv, rv);
     if (!c.rigidbody) {

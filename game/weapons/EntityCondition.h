@@ -67,7 +67,8 @@ private:
 
     float m_currentCondition = 100.f;
     float m_maxCondition = 100.f;
-    int m_groundLayer = -1;
+    /// Layers of the road bed and the terrain beside it: touching them never counts.
+    uint32_t m_groundLayers = 0;
 };
 
 } // namespace ih

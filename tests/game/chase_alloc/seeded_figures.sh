@@ -9,9 +9,9 @@ out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 # seed | figures of its two-minute run
 expected=(
-  "5|distance 579 minute 560 defeated 6 spawned 7 events RoadBlock=1 taps 207/7/3/1/11 objects 58421"
-  "8|distance 1800 minute 962 defeated 3 spawned 7 events Helicopter=2,RoadBlock=1,StoneBlockage=1 taps 176/5/5/1/21 objects 58421"
-  "11|distance 880 minute 608 defeated 9 spawned 7 events Helicopter=1,RoadBlock=1 taps 86/9/3/1/10 objects 58421"
+  "5|distance 989 minute 648 defeated 5 spawned 7 events RoadBlock=1,StoneBlockage=1 taps 51/6/17/1/37 objects 58623"
+  "8|distance 2095 minute 1038 defeated 5 spawned 7 events Helicopter=2,StoneBlockage=2 taps 70/3/7/0/36 objects 58623"
+  "11|distance 521 minute 466 defeated 10 spawned 7 events RoadBlock=1 taps 24/9/1/1/4 objects 58623"
 )
 figures() {
   /usr/bin/python3 - "$1" <<'PY'

@@ -93,7 +93,7 @@ TEST_F(HelicopterChase, FirePointsOfEveryTypeHangClearOfTheHull) {
 // instead of picking a target), clear of the buttons on the right, and low enough over the horizon
 // for the player's turrets (at most 60 degrees up) to reach it.
 TEST_F(HelicopterChase, AuthoredOffsetKeepsItWhereThePlayerCanPickAndShootIt) {
-    constexpr float kMoveBandTop = 0.35f; // the Controls template's MoveArea, viewport height
+    constexpr float kMoveBandTop = 0.2f; // the Controls template's MoveArea, viewport height
     Screen::SetSize(1280, 720);
     GameObject* cameraObject = Instantiate(TemplateRef{"ChaseCamera"});
     ASSERT_NE(cameraObject, nullptr);

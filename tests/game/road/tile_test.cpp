@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Layers.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Template.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -16,6 +17,7 @@
 #include "tests/support/HeadlessWorld.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -189,6 +191,44 @@ TEST_F(RoadTileTest, ATileSetsUpItsFollowersUnderItsOwnNameFromTheTilesKnownSoFa
         EXPECT_EQ(list[0].TileName, "Town_DoubleRoad_Middle");
     }
     RoadTileTransitionCapabilitiesData::ClearRegisteredConfigurations();
+}
+
+// The move band steers toward the ground under the finger, and only the road bed counts as that
+// ground: beside it lies terrain, which the wheels, bullets and scenery stand on but a steering
+// touch passes through. So on every tile, over its whole length, a ray finds the road bed across
+// the road's 16 m and nowhere else, and terrain to the horizon on both sides.
+TEST_F(RoadTileTest, EveryTileHasItsRoadBedOnlyUnderTheRoadAndTerrainBesideIt) {
+    const uint32_t ground = LayerMask::GetMask({"Ground"});
+    const uint32_t terrain = LayerMask::GetMask({"Terrain"});
+    int tiles = 0;
+    float z = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("assets/templates/road/tiles")) {
+        const std::string name = entry.path().stem().string();
+        SCOPED_TRACE(name);
+        GameObject* t = Instantiate(TemplateRef{name});
+        ASSERT_TRUE(t);
+        t->transform()->SetPosition(Vec3(0, 0, z));
+        Frames(1);
+        tiles++;
+        const struct {
+            float x;
+            bool roadBed;
+        } columns[] = {{0, true},     {-7.5f, true},  {7.5f, true},    {-8.5f, false}, {8.5f, false},
+                       {-30, false}, {30, false},    {-400, false},   {400, false}};
+        for (float along : {1.f, 50.f, 99.f})
+            for (const auto& c : columns) {
+                RaycastHit hit;
+                const Vec3 from(c.x, 20, z + along);
+                EXPECT_EQ(Physics::Raycast(from, Vec3(0, -1, 0), hit, 40, ground), c.roadBed)
+                    << "x " << c.x << " along " << along;
+                if (c.roadBed) EXPECT_NEAR(hit.point.y, 0, 1e-3f);
+                ASSERT_TRUE(Physics::Raycast(from, Vec3(0, -1, 0), hit, 40, terrain)) << "x " << c.x;
+                EXPECT_NEAR(hit.point.y, 0, 1e-3f) << "x " << c.x;
+            }
+        GameObject::Destroy(t);
+        z += 1000;
+    }
+    EXPECT_GT(tiles, 0);
 }
 
 TEST(RoadPoolerAssignerTest, OnePoolPerTileSizedByShapeReplacingWhatWasThere) {

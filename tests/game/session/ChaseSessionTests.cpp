@@ -1,6 +1,6 @@
 // The chase session in the real chase scene: complexity from the distance, tasks and rewards at
 // the session's end, the save, restart and return to menu.
-#include "SessionFixture.h"
+#include "ChaseFixture.h"
 
 #include "engine/core/Layers.h"
 #include "engine/core/Time.h"
@@ -25,48 +25,8 @@ namespace {
 
 using Complexity = GameEnums::SessionComplexity;
 
-class ChaseSession : public SessionFixture {
+class ChaseSession : public ChaseFixture {
 protected:
-    void SetUp() override {
-        SessionFixture::SetUp();
-        LayerMask::LoadNames("assets/project.json");
-        Input::Reset();
-        Physics::SetGravity(Vec3(0, -9.81f, 0));
-        PlayerSessionHandler::SessionComplexity = Complexity::Low;
-        PlayerSessionHandler::currentSessionData = PlayerSessionData();
-        PlayerSessionHandler::taskWindowConfirmed = false;
-        PlayerHandler::staticCamera = false;
-        GoogleAdmobHandler::isPlaying = false;
-    }
-    void TearDown() override {
-        Input::Reset();
-        SessionFixture::TearDown();
-    }
-
-    static void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            EngineLoop::RunFrame(1.0 / 30.0);
-    }
-
-    /// Loads the chase and confirms the task window once its OK shows; false if anything is missing.
-    bool StartChase() {
-        if (!SceneManager::LoadSceneNow("GeneralGameState")) return false;
-        Frames(2);
-        session = PlayerSessionHandler::Live();
-        ui = GeneralGameUIHolder::Instance();
-        TaskWindow* w = ui->windows.taskWindow.Get();
-        if (!session || !w || !w->okButton) return false;
-        // OK shows after two real seconds.
-        Frames(int(TaskWindow::kOkDelaySeconds * 30) + 2);
-        if (!w->okButton->gameObject()->activeInHierarchy()) return false;
-        w->okButton->Press();
-        Frames(1);
-        return session->sessionRunning();
-    }
-
-    Player* controller() const { return PlayerHandler::PlayerInstance.Get(); }
-    EntityCondition* condition() const { return controller()->truck->trucksCondition.Get(); }
-
     /// Puts the truck `metres` down the road from where the session started (a quarter metre
     /// more, so the whole-metre cut lands on `metres` whatever the float rounding).
     void DriveTo(int32_t metres) const {
@@ -86,9 +46,6 @@ protected:
         set->tasks.push_back(t);
         return set;
     }
-
-    PlayerSessionHandler* session = nullptr;
-    GeneralGameUIHolder* ui = nullptr;
 };
 
 TEST(SessionComplexity, FollowsTheDistanceTable) {

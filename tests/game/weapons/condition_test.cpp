@@ -127,10 +127,9 @@ TEST_F(ConditionTest, SwitchOnInvincibilityLastsItsRealSeconds) {
 }
 
 TEST_F(ConditionTest, CollisionRule) {
-    const int ground = Layer("Ground");
     struct Case {
         const char* what;
-        bool onGround;
+        const char* layer;
         bool hasBody;
         float otherMass;
         Vec3 otherVelocity;
@@ -138,17 +137,18 @@ TEST_F(ConditionTest, CollisionRule) {
         float expected; // condition after the contact, from 500
     };
     const Case cases[] = {
-        {"ground never counts", true, false, 0, Vec3(0), Vec3(0, -9, 0), 500},
-        {"static scenery: 6 x s", false, false, 0, Vec3(0), Vec3(0, 0, 3), 500 - 6 * 9},
-        {"struck by a faster heavy body: 75 damage", false, true, 40000, Vec3(0, 0, 5), Vec3(0), 425},
-        {"driving into a heavy body at rest: 25 healing", false, true, 40000, Vec3(0), Vec3(0, 0, 5), 525},
-        {"light body: s / 3 healing", false, true, 30000, Vec3(0, 0, 6), Vec3(0), 512},
+        {"the road bed never counts", "Ground", false, 0, Vec3(0), Vec3(0, -9, 0), 500},
+        {"nor the terrain beside it", "Terrain", false, 0, Vec3(0), Vec3(0, -9, 0), 500},
+        {"static scenery: 6 x s", "Obstacle", false, 0, Vec3(0), Vec3(0, 0, 3), 500 - 6 * 9},
+        {"struck by a faster heavy body: 75 damage", "Obstacle", true, 40000, Vec3(0, 0, 5), Vec3(0), 425},
+        {"driving into a heavy body at rest: 25 healing", "Obstacle", true, 40000, Vec3(0), Vec3(0, 0, 5), 525},
+        {"light body: s / 3 healing", "Obstacle", true, 30000, Vec3(0, 0, 6), Vec3(0), 512},
     };
     for (const Case& k : cases) {
         EntityCondition* c = Entity(1000);
         c->AddDamage(500);
         GameObject* other = GameObject::Create("Other");
-        other->SetLayer(k.onGround ? ground : Layer("Obstacle"));
+        other->SetLayer(Layer(k.layer));
         auto* collider = other->AddComponent<BoxCollider>();
         Rigidbody* body = nullptr;
         if (k.hasBody) {

@@ -9,6 +9,9 @@
 namespace ih {
 
 void Transform::MarkDirty(bool notify) {
+    // A dirty transform's whole subtree is dirty already (a refresh cleans a node only together
+    // with its ancestors), so a silent change has nothing left to do below it.
+    if (m_dirty && !notify) return;
     m_dirty = true;
     if (notify && m_listener) m_listener->OnTransformChanged();
     for (Transform* c : m_children) c->MarkDirty(notify);

@@ -19,8 +19,14 @@ void Transform::MarkDirty(bool notify) {
 
 void Transform::Refresh() const {
     if (!m_dirty) return;
-    Mat4 local = glm::translate(Mat4(1), m_localPosition) * glm::mat4_cast(m_localRotation) *
-                 glm::scale(Mat4(1), m_localScale);
+    // Most transforms go dirty only because a parent moved (a truck's parts, wheels' mounts): their
+    // local matrix is the same as last time, so it is built only after a change of the local pose.
+    if (m_localDirty) {
+        m_local = glm::translate(Mat4(1), m_localPosition) * glm::mat4_cast(m_localRotation) *
+                  glm::scale(Mat4(1), m_localScale);
+        m_localDirty = false;
+    }
+    const Mat4& local = m_local;
     if (m_parent) {
         m_parent->Refresh();
         m_matrix = m_parent->m_matrix * local;
@@ -58,6 +64,7 @@ void Transform::SetWorld(const Vec3& p, const Quat& q, bool notify) {
         m_localPosition = p;
         m_localRotation = nq;
     }
+    m_localDirty = true;
     MarkDirty(notify);
 }
 
@@ -68,16 +75,19 @@ void Transform::SetWorldPoseSilently(const Vec3& p, const Quat& q) { SetWorld(p,
 
 void Transform::SetLocalPosition(const Vec3& p) {
     m_localPosition = p;
+    m_localDirty = true;
     MarkDirty(true);
 }
 
 void Transform::SetLocalRotation(const Quat& q) {
     m_localRotation = glm::normalize(q);
+    m_localDirty = true;
     MarkDirty(true);
 }
 
 void Transform::SetLocalScale(const Vec3& s) {
     m_localScale = s;
+    m_localDirty = true;
     MarkDirty(true);
 }
 
@@ -137,6 +147,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (worldPositionStays) {
         Vec3 ps = newParent ? newParent->lossyScale() : Vec3(1);
         m_localScale = ws / glm::max(glm::abs(ps), Vec3(1e-6f)) * glm::sign(ps + Vec3(1e-12f));
+        m_localDirty = true;
         SetWorld(wp, wr, true);
     } else {
         MarkDirty(true);

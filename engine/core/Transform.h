@@ -95,6 +95,8 @@ private:
     Component* m_listener = nullptr;
 
     mutable bool m_dirty = true;
+    mutable bool m_localDirty = true; // m_local is out of date with the local pose
+    mutable Mat4 m_local{1};
     mutable Vec3 m_worldPosition{0};
     mutable Quat m_worldRotation{1, 0, 0, 0};
     mutable Mat4 m_matrix{1};

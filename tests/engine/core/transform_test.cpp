@@ -79,6 +79,79 @@ TEST_F(TransformTest, ChildWorldPoseFollowsParentMoves) {
     ExpectNear(c->transform()->position(), {-2, 5, 0});
 }
 
+void ExpectSameMatrix(const Mat4& a, const Mat4& b, const char* what) {
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) EXPECT_NEAR(a[c][r], b[c][r], 1e-5f) << what << " [" << c << "][" << r << "]";
+}
+
+// World poses are kept between changes; after any kind of change, read at any depth, they must be
+// what a chain built afresh from the same local poses gives.
+TEST_F(TransformTest, KeptWorldPosesMatchAFreshChainAfterEveryKindOfChange) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* mid = GameObject::Create("mid");
+    GameObject* leaf = GameObject::Create("leaf");
+    mid->transform()->SetParent(root->transform(), false);
+    leaf->transform()->SetParent(mid->transform(), false);
+    mid->transform()->SetLocalPosition({0, 1, 2});
+    leaf->transform()->SetLocalPosition({0.5f, 0, -1});
+    Transform* r = root->transform();
+    Transform* m = mid->transform();
+    Transform* l = leaf->transform();
+
+    struct Step {
+        const char* what;
+        void (*apply)(Transform& r, Transform& m, Transform& l);
+    };
+    const Step steps[] = {
+        {"root moves", [](Transform& r, Transform&, Transform&) { r.SetPosition({3, 0, 7}); }},
+        {"root turns", [](Transform& r, Transform&, Transform&) { r.SetEulerAngles({0, 30, 0}); }},
+        {"root written silently twice",
+         [](Transform& r, Transform&, Transform&) {
+             r.SetWorldPoseSilently({1, 2, 3}, Math::Euler(5, 0, 0));
+             r.SetWorldPoseSilently({4, 2, 3}, Math::Euler(5, 10, 0));
+         }},
+        {"mid local position", [](Transform&, Transform& m, Transform&) { m.SetLocalPosition({1, 1, 1}); }},
+        {"mid local rotation", [](Transform&, Transform& m, Transform&) { m.SetLocalRotation(Math::Euler(0, 0, 45)); }},
+        {"mid local scale", [](Transform&, Transform& m, Transform&) { m.SetLocalScale({2, 1, 2}); }},
+        {"mid world pose", [](Transform&, Transform& m, Transform&) { m.SetPosition({-2, 0, 9}); }},
+        {"leaf silently, then root moves",
+         [](Transform& r, Transform&, Transform& l) {
+             l.SetWorldPoseSilently({0, 0, 1}, Quat(1, 0, 0, 0));
+             r.SetPosition({0, 3, 0});
+         }},
+        {"leaf re-parented to root keeping its pose",
+         [](Transform& r, Transform&, Transform& l) { l.SetParent(&r, true); }},
+        {"leaf back under mid keeping its local pose",
+         [](Transform&, Transform& m, Transform& l) { l.SetParent(&m, false); }},
+    };
+    for (const Step& step : steps) {
+        // Read everything first so that nothing is pending when the change comes.
+        (void)l->localToWorldMatrix();
+        step.apply(*r, *m, *l);
+        for (bool leafFirst : {true, false}) {
+            GameObject* fr = GameObject::Create("fresh root");
+            GameObject* fm = GameObject::Create("fresh mid");
+            GameObject* fl = GameObject::Create("fresh leaf");
+            fm->transform()->SetParent(fr->transform(), false);
+            fl->transform()->SetParent(l->parent() == r ? fr->transform() : fm->transform(), false);
+            for (auto [fresh, kept] : {std::pair{fr, r}, std::pair{fm, m}, std::pair{fl, l}}) {
+                fresh->transform()->SetLocalPosition(kept->localPosition());
+                fresh->transform()->SetLocalRotation(kept->localRotation());
+                fresh->transform()->SetLocalScale(kept->localScale());
+            }
+            if (leafFirst) {
+                ExpectSameMatrix(l->localToWorldMatrix(), fl->transform()->localToWorldMatrix(), step.what);
+                ExpectSameMatrix(m->localToWorldMatrix(), fm->transform()->localToWorldMatrix(), step.what);
+            } else {
+                ExpectSameMatrix(m->localToWorldMatrix(), fm->transform()->localToWorldMatrix(), step.what);
+                ExpectSameMatrix(l->localToWorldMatrix(), fl->transform()->localToWorldMatrix(), step.what);
+            }
+            ExpectNear(l->position(), fl->transform()->position(), 1e-5f);
+            EXPECT_LT(Math::Angle(l->rotation(), fl->transform()->rotation()), 0.01f) << step.what;
+        }
+    }
+}
+
 TEST_F(TransformTest, NonUnitRotationIsNormalised) {
     GameObject* p = GameObject::Create("p");
     p->transform()->SetRotation(Quat(2, 0, 2, 0));

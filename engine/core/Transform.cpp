@@ -37,7 +37,19 @@ void Transform::Refresh() const {
         m_worldPosition = m_localPosition;
         m_worldRotation = m_localRotation;
     }
+    m_inverseValid = false;
     m_dirty = false;
+}
+
+const Mat4& Transform::InverseMatrix() const {
+    Refresh();
+    // Several children placed in world space under one parent in a frame (a truck's wheels) each
+    // need this parent's inverse; it is worked out once per change of the world matrix.
+    if (!m_inverseValid) {
+        m_inverse = glm::inverse(m_matrix);
+        m_inverseValid = true;
+    }
+    return m_inverse;
 }
 
 Vec3 Transform::position() const {
@@ -58,7 +70,7 @@ const Mat4& Transform::localToWorldMatrix() const {
 void Transform::SetWorld(const Vec3& p, const Quat& q, bool notify) {
     Quat nq = glm::normalize(q);
     if (m_parent) {
-        m_localPosition = Vec3(glm::inverse(m_parent->localToWorldMatrix()) * Vec4(p, 1));
+        m_localPosition = Vec3(m_parent->InverseMatrix() * Vec4(p, 1));
         m_localRotation = glm::normalize(glm::inverse(m_parent->rotation()) * nq);
     } else {
         m_localPosition = p;
@@ -99,11 +111,11 @@ Vec3 Transform::lossyScale() const {
 
 Vec3 Transform::TransformPoint(const Vec3& l) const { return Vec3(localToWorldMatrix() * Vec4(l, 1)); }
 Vec3 Transform::InverseTransformPoint(const Vec3& w) const {
-    return Vec3(glm::inverse(localToWorldMatrix()) * Vec4(w, 1));
+    return Vec3(InverseMatrix() * Vec4(w, 1));
 }
 Vec3 Transform::TransformVector(const Vec3& l) const { return Vec3(localToWorldMatrix() * Vec4(l, 0)); }
 Vec3 Transform::InverseTransformVector(const Vec3& w) const {
-    return Vec3(glm::inverse(localToWorldMatrix()) * Vec4(w, 0));
+    return Vec3(InverseMatrix() * Vec4(w, 0));
 }
 
 void Transform::Translate(const Vec3& d, Space space) {

@@ -51,7 +51,7 @@ public:
     Vec3 TransformVector(const Vec3& local) const;
     Vec3 InverseTransformVector(const Vec3& world) const;
     const Mat4& localToWorldMatrix() const;
-    Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    Mat4 worldToLocalMatrix() const { return InverseMatrix(); }
 
     void Translate(const Vec3& d, Space space = Space::Self);
     void Rotate(const Vec3& eulerDegrees, Space space = Space::Self);
@@ -85,6 +85,7 @@ private:
     friend class Lifecycle;
     void MarkDirty(bool notify);
     void Refresh() const;
+    const Mat4& InverseMatrix() const;
     void SetWorld(const Vec3& p, const Quat& q, bool notify);
 
     Vec3 m_localPosition{0};
@@ -97,6 +98,8 @@ private:
     mutable bool m_dirty = true;
     mutable bool m_localDirty = true; // m_local is out of date with the local pose
     mutable Mat4 m_local{1};
+    mutable bool m_inverseValid = false; // m_inverse is the inverse of the current m_matrix
+    mutable Mat4 m_inverse{1};
     mutable Vec3 m_worldPosition{0};
     mutable Quat m_worldRotation{1, 0, 0, 0};
     mutable Mat4 m_matrix{1};

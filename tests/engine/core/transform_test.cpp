@@ -113,7 +113,13 @@ TEST_F(TransformTest, KeptWorldPosesMatchAFreshChainAfterEveryKindOfChange) {
         {"mid local position", [](Transform&, Transform& m, Transform&) { m.SetLocalPosition({1, 1, 1}); }},
         {"mid local rotation", [](Transform&, Transform& m, Transform&) { m.SetLocalRotation(Math::Euler(0, 0, 45)); }},
         {"mid local scale", [](Transform&, Transform& m, Transform&) { m.SetLocalScale({2, 1, 2}); }},
-        {"mid world pose", [](Transform&, Transform& m, Transform&) { m.SetPosition({-2, 0, 9}); }},
+        {"mid world pose, twice under the same root",
+         [](Transform& r, Transform& m, Transform&) {
+             (void)r.InverseTransformPoint({0, 0, 0});
+             m.SetPosition({-2, 0, 9});
+             m.SetPosition({-2, 1, 9});
+             ExpectNear(m.position(), {-2, 1, 9});
+         }},
         {"leaf silently, then root moves",
          [](Transform& r, Transform&, Transform& l) {
              l.SetWorldPoseSilently({0, 0, 1}, Quat(1, 0, 0, 0));
@@ -147,6 +153,9 @@ TEST_F(TransformTest, KeptWorldPosesMatchAFreshChainAfterEveryKindOfChange) {
                 ExpectSameMatrix(l->localToWorldMatrix(), fl->transform()->localToWorldMatrix(), step.what);
             }
             ExpectNear(l->position(), fl->transform()->position(), 1e-5f);
+            const Vec3 probe{1, -2, 3};
+            ExpectNear(m->InverseTransformPoint(probe), fm->transform()->InverseTransformPoint(probe));
+            ExpectNear(l->InverseTransformPoint(probe), fl->transform()->InverseTransformPoint(probe));
             EXPECT_LT(Math::Angle(l->rotation(), fl->transform()->rotation()), 0.01f) << step.what;
         }
     }

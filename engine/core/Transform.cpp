@@ -9,40 +9,58 @@
 namespace ih {
 
 void Transform::MarkDirty(bool notify) {
-    // A dirty transform's whole subtree is dirty already (a refresh cleans a node only together
-    // with its ancestors), so a silent change has nothing left to do below it.
-    if (m_dirty && !notify) return;
-    m_dirty = true;
+    // A wholly stale transform's subtree is wholly stale already (see m_stale), so a silent change
+    // has nothing left to do below it.
+    if (m_stale == kStaleAll && !notify) return;
+    m_stale = kStaleAll;
     if (notify && m_listener) m_listener->OnTransformChanged();
-    for (Transform* c : m_children) c->MarkDirty(notify);
+    for (Transform* c : m_children)
+        c->MarkDirty(notify);
 }
 
-void Transform::Refresh() const {
-    if (!m_dirty) return;
-    // Most transforms go dirty only because a parent moved (a truck's parts, wheels' mounts): their
+void Transform::RefreshRotation() const {
+    if (m_parent) {
+        if (m_parent->m_stale & kStaleRotation) m_parent->RefreshRotation();
+        m_worldRotation = glm::normalize(m_parent->m_worldRotation * m_localRotation);
+    } else {
+        m_worldRotation = m_localRotation;
+    }
+    m_stale &= uint8_t(~kStaleRotation);
+}
+
+void Transform::RefreshPosition() const {
+    // The parent's matrix carries its scale, so the position comes from it rather than from the
+    // parent's position and rotation.
+    if (m_parent) {
+        if (m_parent->m_stale & kStaleMatrix) m_parent->RefreshMatrix();
+        m_worldPosition = Vec3(m_parent->m_matrix * Vec4(m_localPosition, 1));
+    } else {
+        m_worldPosition = m_localPosition;
+    }
+    m_stale &= uint8_t(~kStalePosition);
+}
+
+void Transform::RefreshMatrix() const {
+    // Most transforms go stale only because a parent moved (a truck's parts, wheels' mounts): their
     // local matrix is the same as last time, so it is built only after a change of the local pose.
     if (m_localDirty) {
         m_local = glm::translate(Mat4(1), m_localPosition) * glm::mat4_cast(m_localRotation) *
                   glm::scale(Mat4(1), m_localScale);
         m_localDirty = false;
     }
-    const Mat4& local = m_local;
     if (m_parent) {
-        m_parent->Refresh();
-        m_matrix = m_parent->m_matrix * local;
-        m_worldPosition = Vec3(m_parent->m_matrix * Vec4(m_localPosition, 1));
-        m_worldRotation = glm::normalize(m_parent->m_worldRotation * m_localRotation);
+        if (m_parent->m_stale & kStaleMatrix) m_parent->RefreshMatrix();
+        m_matrix = m_parent->m_matrix * m_local;
     } else {
-        m_matrix = local;
-        m_worldPosition = m_localPosition;
-        m_worldRotation = m_localRotation;
+        m_matrix = m_local;
     }
+    if (m_stale & kStalePosition) RefreshPosition();
     m_inverseValid = false;
-    m_dirty = false;
+    m_stale &= uint8_t(~kStaleMatrix);
 }
 
 const Mat4& Transform::InverseMatrix() const {
-    Refresh();
+    if (m_stale & kStaleMatrix) RefreshMatrix();
     // Several children placed in world space under one parent in a frame (a truck's wheels) each
     // need this parent's inverse; it is worked out once per change of the world matrix.
     if (!m_inverseValid) {
@@ -50,21 +68,6 @@ const Mat4& Transform::InverseMatrix() const {
         m_inverseValid = true;
     }
     return m_inverse;
-}
-
-Vec3 Transform::position() const {
-    Refresh();
-    return m_worldPosition;
-}
-
-Quat Transform::rotation() const {
-    Refresh();
-    return m_worldRotation;
-}
-
-const Mat4& Transform::localToWorldMatrix() const {
-    Refresh();
-    return m_matrix;
 }
 
 void Transform::SetWorld(const Vec3& p, const Quat& q, bool notify) {
@@ -80,10 +83,18 @@ void Transform::SetWorld(const Vec3& p, const Quat& q, bool notify) {
     MarkDirty(notify);
 }
 
-void Transform::SetPosition(const Vec3& p) { SetWorld(p, rotation(), true); }
-void Transform::SetRotation(const Quat& q) { SetWorld(position(), q, true); }
-void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) { SetWorld(p, q, true); }
-void Transform::SetWorldPoseSilently(const Vec3& p, const Quat& q) { SetWorld(p, q, false); }
+void Transform::SetPosition(const Vec3& p) {
+    SetWorld(p, rotation(), true);
+}
+void Transform::SetRotation(const Quat& q) {
+    SetWorld(position(), q, true);
+}
+void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
+    SetWorld(p, q, true);
+}
+void Transform::SetWorldPoseSilently(const Vec3& p, const Quat& q) {
+    SetWorld(p, q, false);
+}
 
 void Transform::SetLocalPosition(const Vec3& p) {
     m_localPosition = p;
@@ -105,15 +116,20 @@ void Transform::SetLocalScale(const Vec3& s) {
 
 Vec3 Transform::lossyScale() const {
     Vec3 s = m_localScale;
-    for (Transform* p = m_parent; p; p = p->m_parent) s *= p->m_localScale;
+    for (Transform* p = m_parent; p; p = p->m_parent)
+        s *= p->m_localScale;
     return s;
 }
 
-Vec3 Transform::TransformPoint(const Vec3& l) const { return Vec3(localToWorldMatrix() * Vec4(l, 1)); }
+Vec3 Transform::TransformPoint(const Vec3& l) const {
+    return Vec3(localToWorldMatrix() * Vec4(l, 1));
+}
 Vec3 Transform::InverseTransformPoint(const Vec3& w) const {
     return Vec3(InverseMatrix() * Vec4(w, 1));
 }
-Vec3 Transform::TransformVector(const Vec3& l) const { return Vec3(localToWorldMatrix() * Vec4(l, 0)); }
+Vec3 Transform::TransformVector(const Vec3& l) const {
+    return Vec3(localToWorldMatrix() * Vec4(l, 0));
+}
 Vec3 Transform::InverseTransformVector(const Vec3& w) const {
     return Vec3(InverseMatrix() * Vec4(w, 0));
 }
@@ -124,8 +140,10 @@ void Transform::Translate(const Vec3& d, Space space) {
 
 void Transform::Rotate(const Vec3& e, Space space) {
     Quat r = Math::Euler(e);
-    if (space == Space::Self) SetLocalRotation(m_localRotation * r);
-    else SetRotation(r * rotation());
+    if (space == Space::Self)
+        SetLocalRotation(m_localRotation * r);
+    else
+        SetRotation(r * rotation());
 }
 
 void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
@@ -135,7 +153,8 @@ void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
 
 Transform* Transform::root() {
     Transform* t = this;
-    while (t->m_parent) t = t->m_parent;
+    while (t->m_parent)
+        t = t->m_parent;
     return t;
 }
 

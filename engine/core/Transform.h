@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/MathUtil.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -10,15 +11,23 @@ namespace ih {
 enum class Space { World, Self };
 
 /// Position, rotation and scale of a GameObject, relative to its parent, with ordered children.
-/// The world pose is cached and refreshed lazily after a change anywhere above.
+/// The world pose is cached and refreshed lazily after a change anywhere above: the world rotation,
+/// the world position and the world matrix each only when asked for, so that reading a direction
+/// never builds matrices up the chain.
 class Transform final : public Component {
     IH_COMPONENT(Transform)
 public:
     /// World position in metres.
-    Vec3 position() const;
+    Vec3 position() const {
+        if (m_stale & kStalePosition) RefreshPosition();
+        return m_worldPosition;
+    }
     void SetPosition(const Vec3& p);
     /// World rotation (unit quaternion; a non-unit one is normalised on the way in).
-    Quat rotation() const;
+    Quat rotation() const {
+        if (m_stale & kStaleRotation) RefreshRotation();
+        return m_worldRotation;
+    }
     void SetRotation(const Quat& q);
     void SetPositionAndRotation(const Vec3& p, const Quat& q);
     /// World Euler angles in degrees, each in [0, 360).
@@ -50,7 +59,10 @@ public:
     /// Rotation and scale: local vector to world.
     Vec3 TransformVector(const Vec3& local) const;
     Vec3 InverseTransformVector(const Vec3& world) const;
-    const Mat4& localToWorldMatrix() const;
+    const Mat4& localToWorldMatrix() const {
+        if (m_stale & kStaleMatrix) RefreshMatrix();
+        return m_matrix;
+    }
     Mat4 worldToLocalMatrix() const { return InverseMatrix(); }
 
     void Translate(const Vec3& d, Space space = Space::Self);
@@ -83,8 +95,19 @@ public:
 private:
     friend class GameObject;
     friend class Lifecycle;
+    // What of the world pose is out of date. A refresh of one part brings the same part (or, for
+    // the position, the parent's matrix) up to date all the way up, so a part stale here is stale
+    // in the whole subtree too; the world matrix is never fresher than the position.
+    enum : uint8_t {
+        kStaleRotation = 1,
+        kStalePosition = 2,
+        kStaleMatrix = 4,
+        kStaleAll = kStaleRotation | kStalePosition | kStaleMatrix,
+    };
     void MarkDirty(bool notify);
-    void Refresh() const;
+    void RefreshRotation() const;
+    void RefreshPosition() const;
+    void RefreshMatrix() const;
     const Mat4& InverseMatrix() const;
     void SetWorld(const Vec3& p, const Quat& q, bool notify);
 
@@ -95,7 +118,7 @@ private:
     std::vector<Transform*> m_children;
     Component* m_listener = nullptr;
 
-    mutable bool m_dirty = true;
+    mutable uint8_t m_stale = kStaleAll;
     mutable bool m_localDirty = true; // m_local is out of date with the local pose
     mutable Mat4 m_local{1};
     mutable bool m_inverseValid = false; // m_inverse is the inverse of the current m_matrix

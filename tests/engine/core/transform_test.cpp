@@ -81,7 +81,8 @@ TEST_F(TransformTest, ChildWorldPoseFollowsParentMoves) {
 
 void ExpectSameMatrix(const Mat4& a, const Mat4& b, const char* what) {
     for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r) EXPECT_NEAR(a[c][r], b[c][r], 1e-5f) << what << " [" << c << "][" << r << "]";
+        for (int r = 0; r < 4; ++r)
+            EXPECT_NEAR(a[c][r], b[c][r], 1e-5f) << what << " [" << c << "][" << r << "]";
 }
 
 // World poses are kept between changes; after any kind of change, read at any depth, they must be
@@ -103,16 +104,29 @@ TEST_F(TransformTest, KeptWorldPosesMatchAFreshChainAfterEveryKindOfChange) {
         void (*apply)(Transform& r, Transform& m, Transform& l);
     };
     const Step steps[] = {
-        {"root moves", [](Transform& r, Transform&, Transform&) { r.SetPosition({3, 0, 7}); }},
-        {"root turns", [](Transform& r, Transform&, Transform&) { r.SetEulerAngles({0, 30, 0}); }},
+        {"root moves",
+         [](Transform& r, Transform&, Transform&) {
+             r.SetPosition({3, 0, 7});
+         }},
+        {"root turns",
+         [](Transform& r, Transform&, Transform&) {
+             r.SetEulerAngles({0, 30, 0});
+         }},
         {"root written silently twice",
          [](Transform& r, Transform&, Transform&) {
              r.SetWorldPoseSilently({1, 2, 3}, Math::Euler(5, 0, 0));
              r.SetWorldPoseSilently({4, 2, 3}, Math::Euler(5, 10, 0));
          }},
-        {"mid local position", [](Transform&, Transform& m, Transform&) { m.SetLocalPosition({1, 1, 1}); }},
-        {"mid local rotation", [](Transform&, Transform& m, Transform&) { m.SetLocalRotation(Math::Euler(0, 0, 45)); }},
-        {"mid local scale", [](Transform&, Transform& m, Transform&) { m.SetLocalScale({2, 1, 2}); }},
+        {"mid local position",
+         [](Transform&, Transform& m, Transform&) {
+             m.SetLocalPosition({1, 1, 1});
+         }},
+        {"mid local rotation",
+         [](Transform&, Transform& m, Transform&) { m.SetLocalRotation(Math::Euler(0, 0, 45)); }},
+        {"mid local scale",
+         [](Transform&, Transform& m, Transform&) {
+             m.SetLocalScale({2, 1, 2});
+         }},
         {"mid world pose, twice under the same root",
          [](Transform& r, Transform& m, Transform&) {
              (void)r.InverseTransformPoint({0, 0, 0});
@@ -130,35 +144,67 @@ TEST_F(TransformTest, KeptWorldPosesMatchAFreshChainAfterEveryKindOfChange) {
         {"leaf back under mid keeping its local pose",
          [](Transform&, Transform& m, Transform& l) { l.SetParent(&m, false); }},
     };
-    for (const Step& step : steps) {
-        // Read everything first so that nothing is pending when the change comes.
-        (void)l->localToWorldMatrix();
-        step.apply(*r, *m, *l);
-        for (bool leafFirst : {true, false}) {
-            GameObject* fr = GameObject::Create("fresh root");
-            GameObject* fm = GameObject::Create("fresh mid");
-            GameObject* fl = GameObject::Create("fresh leaf");
-            fm->transform()->SetParent(fr->transform(), false);
-            fl->transform()->SetParent(l->parent() == r ? fr->transform() : fm->transform(), false);
-            for (auto [fresh, kept] : {std::pair{fr, r}, std::pair{fm, m}, std::pair{fl, l}}) {
-                fresh->transform()->SetLocalPosition(kept->localPosition());
-                fresh->transform()->SetLocalRotation(kept->localRotation());
-                fresh->transform()->SetLocalScale(kept->localScale());
+    // Rotation, position and matrix are each brought up to date on their own, so what was read
+    // before a change decides which parts are fresh when it comes: every mix is tried.
+    struct Read {
+        const char* what;
+        void (*read)(const Transform& t);
+    };
+    const Read reads[] = {
+        {"nothing", [](const Transform&) {}},
+        {"rotation", [](const Transform& t) { (void)t.rotation(); }},
+        {"position", [](const Transform& t) { (void)t.position(); }},
+        {"matrix", [](const Transform& t) { (void)t.localToWorldMatrix(); }},
+        {"inverse",
+         [](const Transform& t) {
+             (void)t.InverseTransformPoint({0, 0, 0});
+         }},
+    };
+    int round = 0;
+    for (const Step& step : steps)
+        for (const Read& before : reads) {
+            SCOPED_TRACE(std::string(step.what) + ", read before: " + before.what);
+            // Alternate which level was read, so that a fresh parent under a stale child and the other
+            // way round both come up.
+            before.read(++round % 2 ? *l : *m);
+            step.apply(*r, *m, *l);
+            for (bool leafFirst : {true, false}) {
+                GameObject* fr = GameObject::Create("fresh root");
+                GameObject* fm = GameObject::Create("fresh mid");
+                GameObject* fl = GameObject::Create("fresh leaf");
+                fm->transform()->SetParent(fr->transform(), false);
+                fl->transform()->SetParent(l->parent() == r ? fr->transform() : fm->transform(), false);
+                for (auto [fresh, kept] : {std::pair{fr, r}, std::pair{fm, m}, std::pair{fl, l}}) {
+                    fresh->transform()->SetLocalPosition(kept->localPosition());
+                    fresh->transform()->SetLocalRotation(kept->localRotation());
+                    fresh->transform()->SetLocalScale(kept->localScale());
+                }
+                if (leafFirst) {
+                    ExpectSameMatrix(l->localToWorldMatrix(), fl->transform()->localToWorldMatrix(),
+                                     step.what);
+                    ExpectSameMatrix(m->localToWorldMatrix(), fm->transform()->localToWorldMatrix(),
+                                     step.what);
+                } else {
+                    ExpectSameMatrix(m->localToWorldMatrix(), fm->transform()->localToWorldMatrix(),
+                                     step.what);
+                    ExpectSameMatrix(l->localToWorldMatrix(), fl->transform()->localToWorldMatrix(),
+                                     step.what);
+                }
+                ExpectNear(l->position(), fl->transform()->position(), 1e-5f);
+                const Vec3 probe{1, -2, 3};
+                ExpectNear(m->InverseTransformPoint(probe), fm->transform()->InverseTransformPoint(probe));
+                ExpectNear(l->InverseTransformPoint(probe), fl->transform()->InverseTransformPoint(probe));
+                EXPECT_LT(Math::Angle(l->rotation(), fl->transform()->rotation()), 0.01f) << step.what;
             }
-            if (leafFirst) {
-                ExpectSameMatrix(l->localToWorldMatrix(), fl->transform()->localToWorldMatrix(), step.what);
-                ExpectSameMatrix(m->localToWorldMatrix(), fm->transform()->localToWorldMatrix(), step.what);
-            } else {
-                ExpectSameMatrix(m->localToWorldMatrix(), fm->transform()->localToWorldMatrix(), step.what);
-                ExpectSameMatrix(l->localToWorldMatrix(), fl->transform()->localToWorldMatrix(), step.what);
-            }
-            ExpectNear(l->position(), fl->transform()->position(), 1e-5f);
-            const Vec3 probe{1, -2, 3};
-            ExpectNear(m->InverseTransformPoint(probe), fm->transform()->InverseTransformPoint(probe));
-            ExpectNear(l->InverseTransformPoint(probe), fl->transform()->InverseTransformPoint(probe));
-            EXPECT_LT(Math::Angle(l->rotation(), fl->transform()->rotation()), 0.01f) << step.what;
+            // What was kept must be exactly what working it out again from the same local poses gives.
+            const Quat keptRotation = l->rotation();
+            const Vec3 keptPosition = l->position();
+            const Mat4 keptMatrix = l->localToWorldMatrix();
+            r->SetLocalPosition(r->localPosition());
+            EXPECT_EQ(l->position(), keptPosition);
+            EXPECT_EQ(l->rotation(), keptRotation);
+            EXPECT_EQ(l->localToWorldMatrix(), keptMatrix);
         }
-    }
 }
 
 TEST_F(TransformTest, NonUnitRotationIsNormalised) {
@@ -170,7 +216,8 @@ TEST_F(TransformTest, NonUnitRotationIsNormalised) {
 
 TEST_F(TransformTest, ChildrenKeepOrderAndFindWalksPaths) {
     GameObject* root = GameObject::Create("root");
-    for (const char* n : {"w0", "w1", "w2"}) GameObject::Create(n)->transform()->SetParent(root->transform());
+    for (const char* n : {"w0", "w1", "w2"})
+        GameObject::Create(n)->transform()->SetParent(root->transform());
     GameObject* deep = GameObject::Create("deep");
     deep->transform()->SetParent(root->transform()->GetChild(1));
     EXPECT_EQ(root->transform()->childCount(), 3);

@@ -9,8 +9,9 @@
 namespace ih {
 
 void Transform::MarkDirty(bool notify) {
-    // A wholly stale transform's subtree is wholly stale already (see m_stale), so a silent change
-    // has nothing left to do below it.
+    // A wholly stale transform's subtree is wholly stale already (see m_stale), so a change nobody
+    // below listens to has nothing left to do there.
+    if (notify && m_listenersBelow == 0) notify = false;
     if (m_stale == kStaleAll && !notify) return;
     m_stale = kStaleAll;
     if (notify && m_listener) m_listener->OnTransformChanged();
@@ -164,6 +165,17 @@ bool Transform::IsChildOf(const Transform* a) const {
     return false;
 }
 
+void Transform::SetChangeListener(Component* c) {
+    const int change = int(c != nullptr) - int(m_listener != nullptr);
+    m_listener = c;
+    if (change != 0) CountListenersUp(change);
+}
+
+void Transform::CountListenersUp(int change) {
+    for (Transform* t = this; t; t = t->m_parent)
+        t->m_listenersBelow += change;
+}
+
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == m_parent || (newParent && newParent->IsChildOf(this))) return;
     Vec3 wp = position();
@@ -172,9 +184,13 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (m_parent) {
         auto& sib = m_parent->m_children;
         sib.erase(std::find(sib.begin(), sib.end(), this));
+        if (m_listenersBelow != 0) m_parent->CountListenersUp(-m_listenersBelow);
     }
     m_parent = newParent;
-    if (newParent) newParent->m_children.push_back(this);
+    if (newParent) {
+        newParent->m_children.push_back(this);
+        if (m_listenersBelow != 0) newParent->CountListenersUp(m_listenersBelow);
+    }
     if (worldPositionStays) {
         Vec3 ps = newParent ? newParent->lossyScale() : Vec3(1);
         m_localScale = ws / glm::max(glm::abs(ps), Vec3(1e-6f)) * glm::sign(ps + Vec3(1e-12f));

@@ -88,7 +88,7 @@ public:
     bool IsChildOf(const Transform* ancestor) const;
 
     /// One component told after each code-driven change of this world pose (a rigid body).
-    void SetChangeListener(Component* c) { m_listener = c; }
+    void SetChangeListener(Component* c);
     /// Writes a simulated pose without telling the listener (the physics write-back).
     void SetWorldPoseSilently(const Vec3& p, const Quat& q);
 
@@ -105,6 +105,8 @@ private:
         kStaleAll = kStaleRotation | kStalePosition | kStaleMatrix,
     };
     void MarkDirty(bool notify);
+    /// Adds `change` to the listener count of this transform and every one above it.
+    void CountListenersUp(int change);
     void RefreshRotation() const;
     void RefreshPosition() const;
     void RefreshMatrix() const;
@@ -117,6 +119,10 @@ private:
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;
     Component* m_listener = nullptr;
+    // Transforms with a listener in this subtree, this one included. A subtree left by an object
+    // destroyed in place stays counted above it: too many only costs a walk, too few would lose a
+    // change.
+    int m_listenersBelow = 0;
 
     mutable uint8_t m_stale = kStaleAll;
     mutable bool m_localDirty = true; // m_local is out of date with the local pose

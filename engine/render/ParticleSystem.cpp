@@ -24,6 +24,20 @@ uint32_t NextSeed() {
     return counter | 1u;
 }
 constexpr float kGravity = 9.81f;
+
+// xorshift32: the effect's own sequence, so effects never disturb the game's random numbers. Free
+// functions of the effect's state, so that they inline into the emission loop.
+float Random01(uint32_t& rng) {
+    rng ^= rng << 13;
+    rng ^= rng >> 17;
+    rng ^= rng << 5;
+    return float(rng >> 8) * (1.f / 16777216.f);
+}
+
+Vec3 RandomUnit(uint32_t& rng) {
+    float z = Random01(rng) * 2 - 1, a = Random01(rng) * 6.2831853f, r = std::sqrt(std::max(0.f, 1 - z * z));
+    return Vec3(r * std::cos(a), r * std::sin(a), z);
+}
 } // namespace
 
 ParticleSystem::ParticleSystem() {
@@ -92,48 +106,35 @@ void ParticleSystem::Emit(int count) {
         EmitOne(at);
 }
 
-float ParticleSystem::Random01() {
-    // xorshift32: the effect's own sequence, so effects never disturb the game's random numbers.
-    m_rng ^= m_rng << 13;
-    m_rng ^= m_rng >> 17;
-    m_rng ^= m_rng << 5;
-    return float(m_rng >> 8) * (1.f / 16777216.f);
-}
-
-Vec3 ParticleSystem::RandomUnit() {
-    float z = Random01() * 2 - 1, a = Random01() * 6.2831853f, r = std::sqrt(std::max(0.f, 1 - z * z));
-    return Vec3(r * std::cos(a), r * std::sin(a), z);
-}
-
 void ParticleSystem::EmitOne(const Vec3& worldAt) {
     const ParticleSettings& s = settings;
     if (int(m_particles.size()) >= s.maxParticles) return;
     Vec3 dir(0, 0, 1), offset(0);
     switch (s.shape) {
     case ParticleShape::Sphere:
-        dir = RandomUnit();
-        offset = dir * (s.radius * std::cbrt(Random01()));
+        dir = RandomUnit(m_rng);
+        offset = dir * (s.radius * std::cbrt(Random01(m_rng)));
         break;
     case ParticleShape::Hemisphere:
-        dir = RandomUnit();
+        dir = RandomUnit(m_rng);
         dir.z = std::abs(dir.z);
-        offset = dir * (s.radius * std::cbrt(Random01()));
+        offset = dir * (s.radius * std::cbrt(Random01(m_rng)));
         break;
     case ParticleShape::Cone: {
         // Uniform over the spherical cap within `angle` of +z.
         float cosMax = std::cos(s.angle * Math::kDeg2Rad);
-        float z = 1 - Random01() * (1 - cosMax), a = Random01() * 6.2831853f;
+        float z = 1 - Random01(m_rng) * (1 - cosMax), a = Random01(m_rng) * 6.2831853f;
         float r = std::sqrt(std::max(0.f, 1 - z * z));
         dir = Vec3(r * std::cos(a), r * std::sin(a), z);
-        float d = s.radius * std::sqrt(Random01()), b = Random01() * 6.2831853f;
+        float d = s.radius * std::sqrt(Random01(m_rng)), b = Random01(m_rng) * 6.2831853f;
         offset = Vec3(d * std::cos(b), d * std::sin(b), 0);
         break;
     }
     }
     Particle p;
-    p.lifetime = s.startLifetime.x + (s.startLifetime.y - s.startLifetime.x) * Random01();
-    p.size = s.startSize.x + (s.startSize.y - s.startSize.x) * Random01();
-    float speed = s.startSpeed.x + (s.startSpeed.y - s.startSpeed.x) * Random01();
+    p.lifetime = s.startLifetime.x + (s.startLifetime.y - s.startLifetime.x) * Random01(m_rng);
+    p.size = s.startSize.x + (s.startSize.y - s.startSize.x) * Random01(m_rng);
+    float speed = s.startSpeed.x + (s.startSpeed.y - s.startSpeed.x) * Random01(m_rng);
     Transform* t = transform();
     if (s.simulationSpace == ParticleSpace::Local) {
         p.position = t->InverseTransformPoint(worldAt) + offset;
@@ -153,12 +154,19 @@ void ParticleSystem::FireBursts(float from, float to) {
 }
 
 void ParticleSystem::Simulate(float dt) {
+    // Most effects stand idle between shots and hits: with nothing alive and nothing to emit a
+    // step would change nothing.
+    if (!m_emitting && m_particles.empty()) {
+        m_playing = false;
+        return;
+    }
     if (dt < 0) dt = 0;
     const ParticleSettings& s = settings;
     // Age and move the living first, so that particles born this step start fresh.
     Vec3 pull(0, -kGravity * s.gravityModifier, 0);
     if (s.simulationSpace == ParticleSpace::Local) pull = transform()->InverseTransformDirection(pull);
     float keep = std::max(0.f, 1 - s.drag * dt);
+    const Vec3 pullStep = pull * dt;
     for (size_t i = 0; i < m_particles.size();) {
         Particle& p = m_particles[i];
         p.age += dt;
@@ -167,7 +175,7 @@ void ParticleSystem::Simulate(float dt) {
             m_particles.pop_back();
             continue;
         }
-        p.velocity = (p.velocity + pull * dt) * keep;
+        p.velocity = (p.velocity + pullStep) * keep;
         p.position += p.velocity * dt;
         ++i;
     }

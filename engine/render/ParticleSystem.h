@@ -66,8 +66,6 @@ public:
 private:
     void EmitOne(const Vec3& at);
     void FireBursts(float from, float to);
-    float Random01();
-    Vec3 RandomUnit();
 
     std::vector<Particle> m_particles;
     float m_time = 0;

@@ -132,23 +132,32 @@ std::shared_ptr<TargetData> RoadBlock::NotNullTarget() const {
     }
 }
 
-void RoadBlock::SetTargets() {
-    if (roadBlockData && !targets.empty()) {
-        const int n = Physics::OverlapSphereNonAlloc(transform()->position(), kTargetsRadius, m_found.data(),
-                                                     int(m_found.size()), roadBlockData->damageable.value);
-        for (int i = 0; i < n; ++i) {
-            GameObject* go = m_found[size_t(i)]->gameObject();
-            if (!go->GetComponentInParent<Truck>()) continue;
-            Rigidbody* body = go->GetComponentInParent<Rigidbody>();
-            targets[size_t(Random::Range(0, int(targets.size())))]->target_rigidbody = body;
-        }
+int RoadBlock::FindTargetBodies() {
+    if (!roadBlockData || targets.empty()) return 0;
+    const int n = Physics::OverlapSphereNonAlloc(transform()->position(), kTargetsRadius, m_found.data(),
+                                                 int(m_found.size()), roadBlockData->damageable.value);
+    int bodies = 0;
+    for (int i = 0; i < n; ++i) {
+        GameObject* go = m_found[size_t(i)]->gameObject();
+        if (!go->GetComponentInParent<Truck>()) continue;
+        m_foundBodies[size_t(bodies++)] = go->GetComponentInParent<Rigidbody>();
     }
+    return bodies;
+}
+
+void RoadBlock::AssignTargets(int bodies) {
+    for (int i = 0; i < bodies; ++i)
+        targets[size_t(Random::Range(0, int(targets.size())))]->target_rigidbody = m_foundBodies[size_t(i)];
     if (FirePoint* fp = firePoint.Get())
         for (auto* group : {&fp->FirstTrackingGroupGuns, &fp->SecondTrackingGroupGuns})
             for (Gun* gun : *group)
                 if (std::shared_ptr<TargetData> target = NotNullTarget())
                     gun->SetTargetData(std::move(target));
     activated = true;
+}
+
+void RoadBlock::SetTargets() {
+    AssignTargets(FindTargetBodies());
 }
 
 void RoadBlock::OnTriggerEnter(Collider* other) {
@@ -198,9 +207,14 @@ void RoadBlock::CustomUpdate() {
 }
 
 void RoadBlock::AttackTargets() {
+    // Every empty slot asks for targets again. Nothing moves between the asks, so the trucks in
+    // range are looked up once and dealt out at each ask as they would be by a fresh search.
+    int bodies = -1;
     for (const auto& slot : targets) {
         Rigidbody* body = slot ? slot->target_rigidbody.Get() : nullptr;
-        if (!body || !body->gameObject()->activeInHierarchy()) SetTargets();
+        if (body && body->gameObject()->activeInHierarchy()) continue;
+        if (bodies < 0) bodies = FindTargetBodies();
+        AssignTargets(bodies);
     }
     FirePoint* fp = firePoint.Get();
     if (!fp) return;

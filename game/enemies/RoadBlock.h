@@ -17,6 +17,7 @@ class Collider;
 class Enemy;
 class FirePoint;
 class RoadBlockData;
+class Rigidbody;
 struct TargetData;
 
 /// A barricade across the road with guns on its gun points. It wakes when a truck drives into its
@@ -93,11 +94,16 @@ private:
         uint32_t stamp = 0;
     };
     StoppedEnemy* FindStopped(const Enemy* enemy);
+    /// Looks up the trucks in range: one body per truck collider found, into m_foundBodies.
+    int FindTargetBodies();
+    /// Deals the first `bodies` of m_foundBodies out to random slots and arms the guns.
+    void AssignTargets(int bodies);
     void Relaunch(StoppedEnemy& stopped);
 
     /// Room for every enemy the handler can have out at once, and more.
     std::array<StoppedEnemy, 8> m_stopped{};
     std::array<Collider*, 64> m_found{};
+    std::array<Rigidbody*, 64> m_foundBodies{};
     std::vector<std::shared_ptr<TargetData>> m_records;
 };
 

@@ -104,11 +104,12 @@ void TurretGun::LookAtTarget() {
 void TurretGun::CalculateBulletsSpread() {
     m_spreadReady = true;
     nextSpreadStep = m_gunData->spreadCurve.Evaluate(fireTimer) * m_gunData->spreadForce;
-    // The last barrel's value is kept: the whole next volley leaves with one rotation.
-    for (size_t i = 0; i < m_barrels.size(); ++i) {
-        rotationFromCurve = Math::AngleAxis(nextSpreadStep, gunsBarrelsUpDirections[i]);
-        bulletSpreadedRotation = m_barrels[i]->rotation() * rotationFromCurve;
-    }
+    // The whole next volley leaves with one rotation, the last barrel's; the others' would only
+    // be overwritten, so they are not worked out.
+    if (m_barrels.empty() || gunsBarrelsUpDirections.size() < m_barrels.size()) return;
+    const size_t last = m_barrels.size() - 1;
+    rotationFromCurve = Math::AngleAxis(nextSpreadStep, gunsBarrelsUpDirections[last]);
+    bulletSpreadedRotation = m_barrels[last]->rotation() * rotationFromCurve;
 }
 
 } // namespace ih

@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
 namespace ih {
 namespace {
 
@@ -85,8 +87,21 @@ void ExpectSameMatrix(const Mat4& a, const Mat4& b, const char* what) {
             EXPECT_NEAR(a[c][r], b[c][r], 1e-5f) << what << " [" << c << "][" << r << "]";
 }
 
+// A world pose worked out from the local poses up the chain alone, without any kept value.
+struct WorldPose {
+    Mat4 matrix;
+    Quat rotation;
+};
+WorldPose FromLocalPoses(const Transform& t) {
+    const Mat4 local = glm::translate(Mat4(1), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
+                       glm::scale(Mat4(1), t.localScale());
+    if (!t.parent()) return {local, t.localRotation()};
+    const WorldPose p = FromLocalPoses(*t.parent());
+    return {p.matrix * local, glm::normalize(p.rotation * t.localRotation())};
+}
+
 // World poses are kept between changes; after any kind of change, read at any depth, they must be
-// what a chain built afresh from the same local poses gives.
+// what the local poses up the chain give.
 TEST_F(TransformTest, KeptWorldPosesMatchAFreshChainAfterEveryKindOfChange) {
     GameObject* root = GameObject::Create("root");
     GameObject* mid = GameObject::Create("mid");
@@ -99,50 +114,62 @@ TEST_F(TransformTest, KeptWorldPosesMatchAFreshChainAfterEveryKindOfChange) {
     Transform* m = mid->transform();
     Transform* l = leaf->transform();
 
+    // Each step changes the pose by `k`, new in every round, so that a kept value left over from
+    // an earlier round cannot pass for a fresh one.
     struct Step {
         const char* what;
-        void (*apply)(Transform& r, Transform& m, Transform& l);
+        void (*apply)(Transform& r, Transform& m, Transform& l, float k);
     };
     const Step steps[] = {
         {"root moves",
-         [](Transform& r, Transform&, Transform&) {
-             r.SetPosition({3, 0, 7});
+         [](Transform& r, Transform&, Transform&, float k) {
+             r.SetPosition({3, k, 7});
          }},
         {"root turns",
-         [](Transform& r, Transform&, Transform&) {
-             r.SetEulerAngles({0, 30, 0});
+         [](Transform& r, Transform&, Transform&, float k) {
+             r.SetEulerAngles({0, 30 + k, 0});
          }},
         {"root written silently twice",
-         [](Transform& r, Transform&, Transform&) {
-             r.SetWorldPoseSilently({1, 2, 3}, Math::Euler(5, 0, 0));
-             r.SetWorldPoseSilently({4, 2, 3}, Math::Euler(5, 10, 0));
+         [](Transform& r, Transform&, Transform&, float k) {
+             r.SetWorldPoseSilently({1, 2, 3}, Math::Euler(5, k, 0));
+             r.SetWorldPoseSilently({4, 2, k}, Math::Euler(5, 10 + k, 0));
          }},
         {"mid local position",
-         [](Transform&, Transform& m, Transform&) {
-             m.SetLocalPosition({1, 1, 1});
+         [](Transform&, Transform& m, Transform&, float k) {
+             m.SetLocalPosition({1, k, 1});
          }},
-        {"mid local rotation",
-         [](Transform&, Transform& m, Transform&) { m.SetLocalRotation(Math::Euler(0, 0, 45)); }},
+        {"mid local rotation", [](Transform&, Transform& m, Transform&,
+                                  float k) { m.SetLocalRotation(Math::Euler(0, 0, 45 + k)); }},
         {"mid local scale",
-         [](Transform&, Transform& m, Transform&) {
-             m.SetLocalScale({2, 1, 2});
+         [](Transform&, Transform& m, Transform&, float k) {
+             m.SetLocalScale({2, 1 + 0.1f * k, 2});
          }},
         {"mid world pose, twice under the same root",
-         [](Transform& r, Transform& m, Transform&) {
+         [](Transform& r, Transform& m, Transform&, float k) {
              (void)r.InverseTransformPoint({0, 0, 0});
              m.SetPosition({-2, 0, 9});
-             m.SetPosition({-2, 1, 9});
-             ExpectNear(m.position(), {-2, 1, 9});
+             m.SetPosition({-2, k, 9});
+             ExpectNear(m.position(), {-2, k, 9});
+         }},
+        {"mid turned in the world",
+         [](Transform&, Transform& m, Transform&, float k) {
+             m.SetEulerAngles({k, 0, 0});
          }},
         {"leaf silently, then root moves",
-         [](Transform& r, Transform&, Transform& l) {
-             l.SetWorldPoseSilently({0, 0, 1}, Quat(1, 0, 0, 0));
-             r.SetPosition({0, 3, 0});
+         [](Transform& r, Transform&, Transform& l, float k) {
+             l.SetWorldPoseSilently({0, 0, 1}, Math::Euler(0, k, 0));
+             r.SetPosition({0, 3, k});
          }},
-        {"leaf re-parented to root keeping its pose",
-         [](Transform& r, Transform&, Transform& l) { l.SetParent(&r, true); }},
-        {"leaf back under mid keeping its local pose",
-         [](Transform&, Transform& m, Transform& l) { l.SetParent(&m, false); }},
+        {"leaf re-parented to root keeping its pose, then root turns",
+         [](Transform& r, Transform&, Transform& l, float k) {
+             l.SetParent(&r, true);
+             r.SetEulerAngles({0, k, 0});
+         }},
+        {"leaf back under mid keeping its local pose, then mid moves",
+         [](Transform&, Transform& m, Transform& l, float k) {
+             l.SetParent(&m, false);
+             m.SetLocalPosition({k, 0, 0});
+         }},
     };
     // Rotation, position and matrix are each brought up to date on their own, so what was read
     // before a change decides which parts are fresh when it comes: every mix is tried.
@@ -165,37 +192,37 @@ TEST_F(TransformTest, KeptWorldPosesMatchAFreshChainAfterEveryKindOfChange) {
         for (const Read& before : reads) {
             SCOPED_TRACE(std::string(step.what) + ", read before: " + before.what);
             // Alternate which level was read, so that a fresh parent under a stale child and the other
-            // way round both come up.
+            // way round both come up (with four ways of reading afterwards below, every pairing).
+            r->SetLocalPosition(r->localPosition()); // everything stale, nothing moved
             before.read(++round % 2 ? *l : *m);
-            step.apply(*r, *m, *l);
-            for (bool leafFirst : {true, false}) {
-                GameObject* fr = GameObject::Create("fresh root");
-                GameObject* fm = GameObject::Create("fresh mid");
-                GameObject* fl = GameObject::Create("fresh leaf");
-                fm->transform()->SetParent(fr->transform(), false);
-                fl->transform()->SetParent(l->parent() == r ? fr->transform() : fm->transform(), false);
-                for (auto [fresh, kept] : {std::pair{fr, r}, std::pair{fm, m}, std::pair{fl, l}}) {
-                    fresh->transform()->SetLocalPosition(kept->localPosition());
-                    fresh->transform()->SetLocalRotation(kept->localRotation());
-                    fresh->transform()->SetLocalScale(kept->localScale());
-                }
-                if (leafFirst) {
-                    ExpectSameMatrix(l->localToWorldMatrix(), fl->transform()->localToWorldMatrix(),
-                                     step.what);
-                    ExpectSameMatrix(m->localToWorldMatrix(), fm->transform()->localToWorldMatrix(),
-                                     step.what);
-                } else {
-                    ExpectSameMatrix(m->localToWorldMatrix(), fm->transform()->localToWorldMatrix(),
-                                     step.what);
-                    ExpectSameMatrix(l->localToWorldMatrix(), fl->transform()->localToWorldMatrix(),
-                                     step.what);
-                }
-                ExpectNear(l->position(), fl->transform()->position(), 1e-5f);
-                const Vec3 probe{1, -2, 3};
-                ExpectNear(m->InverseTransformPoint(probe), fm->transform()->InverseTransformPoint(probe));
-                ExpectNear(l->InverseTransformPoint(probe), fl->transform()->InverseTransformPoint(probe));
-                EXPECT_LT(Math::Angle(l->rotation(), fl->transform()->rotation()), 0.01f) << step.what;
+            step.apply(*r, *m, *l, float(round));
+            // Only the first read after the change meets what the change left stale, so the first
+            // read differs from round to round: the leaf's matrix, the mid's, the leaf's position,
+            // the leaf's rotation.
+            const WorldPose el = FromLocalPoses(*l), em = FromLocalPoses(*m);
+            switch (round % 4) {
+            case 0:
+                ExpectSameMatrix(l->localToWorldMatrix(), el.matrix, step.what);
+                break;
+            case 1:
+                ExpectSameMatrix(m->localToWorldMatrix(), em.matrix, step.what);
+                break;
+            case 2:
+                ExpectNear(l->position(), Vec3(el.matrix[3]), 1e-5f);
+                break;
+            case 3:
+                EXPECT_LT(Math::Angle(l->rotation(), el.rotation), 0.01f);
+                break;
             }
+            ExpectSameMatrix(l->localToWorldMatrix(), el.matrix, step.what);
+            ExpectSameMatrix(m->localToWorldMatrix(), em.matrix, step.what);
+            ExpectNear(l->position(), Vec3(el.matrix[3]), 1e-5f);
+            ExpectNear(m->position(), Vec3(em.matrix[3]), 1e-5f);
+            EXPECT_LT(Math::Angle(l->rotation(), el.rotation), 0.01f);
+            EXPECT_LT(Math::Angle(m->rotation(), em.rotation), 0.01f);
+            const Vec3 probe{1, -2, 3};
+            ExpectNear(m->InverseTransformPoint(probe), Vec3(glm::inverse(em.matrix) * Vec4(probe, 1)));
+            ExpectNear(l->InverseTransformPoint(probe), Vec3(glm::inverse(el.matrix) * Vec4(probe, 1)));
             // What was kept must be exactly what working it out again from the same local poses gives.
             const Quat keptRotation = l->rotation();
             const Vec3 keptPosition = l->position();
@@ -205,6 +232,105 @@ TEST_F(TransformTest, KeptWorldPosesMatchAFreshChainAfterEveryKindOfChange) {
             EXPECT_EQ(l->rotation(), keptRotation);
             EXPECT_EQ(l->localToWorldMatrix(), keptMatrix);
         }
+}
+
+/// Counts the pose changes it is told of.
+class PoseListener final : public Component {
+    IH_COMPONENT(PoseListener)
+public:
+    int told = 0;
+    void OnTransformChanged() override { ++told; }
+};
+
+// Changes nobody below listens to stop early; every listener must still hear every change above
+// it, whatever the shape of the tree has become since it started listening.
+TEST_F(TransformTest, ListenersHearEveryChangeAboveThemAfterEveryKindOfRegrouping) {
+    struct Tree {
+        GameObject *root, *mid, *leaf, *other;
+        PoseListener *onLeaf, *onOther;
+    };
+    struct Step {
+        const char* what;
+        void (*apply)(Tree& t);
+        int leafTold, otherTold; // what each listener hears from the step
+    };
+    const Step steps[] = {
+        {"root moves",
+         [](Tree& t) {
+             t.root->transform()->SetPosition({1, 0, 0});
+         },
+         1, 0},
+        {"root moves again, its subtree already stale",
+         [](Tree& t) {
+             t.root->transform()->SetPosition({2, 0, 0});
+         },
+         1, 0},
+        {"mid turns twice",
+         [](Tree& t) {
+             t.mid->transform()->SetLocalRotation(Math::Euler(0, 10, 0));
+             t.mid->transform()->SetLocalRotation(Math::Euler(0, 20, 0));
+         },
+         2, 0},
+        {"other moves under nobody's listener",
+         [](Tree& t) {
+             t.other->transform()->SetPosition({0, 0, 5});
+         },
+         0, 1},
+        {"leaf stops listening",
+         [](Tree& t) {
+             t.leaf->transform()->SetChangeListener(nullptr);
+             t.root->transform()->SetPosition({3, 0, 0});
+         },
+         0, 0},
+        {"other, listening, joins mid, where nobody listens",
+         [](Tree& t) {
+             t.root->transform()->SetPosition({4, 0, 0});
+             t.other->transform()->SetParent(t.mid->transform());
+             t.root->transform()->SetPosition({5, 0, 0});
+         },
+         0, 2},
+        {"leaf listens again while stale",
+         [](Tree& t) {
+             t.root->transform()->SetPosition({6, 0, 0});
+             t.leaf->transform()->SetChangeListener(t.onLeaf);
+             t.root->transform()->SetPosition({7, 0, 0});
+         },
+         1, 2},
+        {"mid leaves root, keeping its listeners",
+         [](Tree& t) {
+             t.mid->transform()->SetParent(nullptr);
+             t.root->transform()->SetPosition({8, 0, 0});
+             t.mid->transform()->SetPosition({0, 1, 0});
+         },
+         2, 2},
+        {"leaf destroyed; other still hears mid",
+         [](Tree& t) {
+             GameObject::DestroyImmediate(t.leaf);
+             t.leaf = nullptr;
+             t.mid->transform()->SetPosition({0, 2, 0});
+         },
+         0, 1},
+    };
+    Tree t;
+    t.root = GameObject::Create("root");
+    t.mid = GameObject::Create("mid");
+    t.leaf = GameObject::Create("leaf");
+    t.other = GameObject::Create("other");
+    t.mid->transform()->SetParent(t.root->transform(), false);
+    t.leaf->transform()->SetParent(t.mid->transform(), false);
+    t.onLeaf = t.leaf->AddComponent<PoseListener>();
+    t.onOther = t.other->AddComponent<PoseListener>();
+    t.leaf->transform()->SetChangeListener(t.onLeaf);
+    t.other->transform()->SetChangeListener(t.onOther);
+    for (const Step& step : steps) {
+        const int leafBefore = t.leaf ? t.onLeaf->told : 0;
+        const int otherBefore = t.onOther->told;
+        step.apply(t);
+        if (t.leaf) {
+            EXPECT_EQ(t.onLeaf->told - leafBefore, step.leafTold) << step.what;
+        }
+        EXPECT_EQ(t.onOther->told - otherBefore, step.otherTold) << step.what;
+    }
 }
 
 TEST_F(TransformTest, NonUnitRotationIsNormalised) {

@@ -192,6 +192,43 @@ TEST_F(ParticleTest, TheSameSeedGivesTheSameEffect) {
         EXPECT_EQ(a->particles()[i].velocity, b->particles()[i].velocity);
 }
 
+// Idle systems skip their frame step; what an idle system is given must still live and die, and
+// the time and distance it stood idle must not show once it plays again.
+TEST_F(ParticleTest, AnIdleSystemAgesWhatItIsGivenAndPlaysAgainFromTheStart) {
+    ParticleSettings s;
+    s.playOnAwake = false;
+    s.duration = 0.5f;
+    s.bursts = {{0, 4}};
+    s.rateOverTime = 45; // one and a half a frame
+    s.rateOverDistance = 1;
+    s.startLifetime = {0.2f, 0.2f};
+    s.startSpeed = {0, 0};
+    ParticleSystem* ps = Make(s);
+    ps->gameObject()->SetActive(true);
+    Frames(3);
+    EXPECT_FALSE(ps->isPlaying());
+    EXPECT_EQ(ps->particleCount(), 0);
+
+    ps->Emit(3); // while stopped
+    Frames(3);   // 0.1 s
+    EXPECT_EQ(ps->particleCount(), 3);
+    EXPECT_NEAR(ps->particles()[0].age, 0.1f, 1e-5f);
+    Frames(4); // past their 0.2 s
+    EXPECT_EQ(ps->particleCount(), 0);
+    EXPECT_FALSE(ps->isPlaying());
+
+    for (int i = 1; i <= 10; ++i) { // moved and idle for a third of a second
+        ps->transform()->SetPosition(Vec3(0, 0, float(i)));
+        Frames(1);
+    }
+    EXPECT_EQ(ps->particleCount(), 0);
+    ps->Play();
+    Frames(1);
+    // The burst and one frame of rate; nothing for the distance or the time spent idle.
+    EXPECT_EQ(ps->particleCount(), 4 + 1);
+    EXPECT_TRUE(ps->isPlaying());
+}
+
 TEST_F(ParticleTest, DeactivatingClearsAndReactivatingReplays) {
     ParticleSettings s;
     s.looping = true;

@@ -33,6 +33,9 @@ public:
 
     /// Registered type name (the "type" of its JSON entry).
     virtual const char* typeName() const = 0;
+    /// A key unique to this component's exact class (see IH_COMPONENT): lets GetComponent of a
+    /// final class compare keys instead of casting.
+    virtual const void* typeKey() const { return nullptr; }
     /// Declares the authored fields once; the same declaration loads, saves and clones them.
     virtual void VisitFields(FieldVisitor& v) {}
 
@@ -93,12 +96,21 @@ private:
     int32_t m_tickIndex[3] = {-1, -1, -1};
 };
 
-/// Declares the registered type name inside a component or asset class body.
+/// Declares the registered type name and the class key inside a component class body.
 #define IH_COMPONENT(Type)                                                                                   \
 public:                                                                                                      \
     static constexpr const char* kTypeName = #Type;                                                          \
     const char* typeName() const override {                                                                  \
         return kTypeName;                                                                                    \
+    }                                                                                                        \
+    using ComponentClass = Type;                                                                             \
+    /* One object per class for the whole program, whichever library asks. */                                \
+    static const void* ClassKey() {                                                                          \
+        static char key;                                                                                     \
+        return &key;                                                                                         \
+    }                                                                                                        \
+    const void* typeKey() const override {                                                                   \
+        return ClassKey();                                                                                   \
     }                                                                                                        \
                                                                                                              \
 private:

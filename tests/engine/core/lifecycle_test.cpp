@@ -144,6 +144,47 @@ TEST_F(LifecycleTest, ComponentLookUpOnObjectChildrenAndAncestors) {
     EXPECT_EQ(GameObject::Find("a/b"), b);
 }
 
+// Final classes with their own declaration are found by their class key, everything else by a
+// cast; either way only components of that class (or, for a base, of a class below it) match.
+class Siren final : public Component {
+    IH_COMPONENT(Siren)
+};
+IH_REGISTER_COMPONENT(Siren);
+class Horn final : public Component {
+    IH_COMPONENT(Horn)
+};
+class LoudRecorder final : public Recorder {
+    IH_COMPONENT(LoudRecorder)
+};
+// Final, but with the declaration it inherits: a Recorder's key must not pass for its own.
+class QuietRecorder final : public Recorder {};
+
+TEST_F(LifecycleTest, LookUpByClassFindsThatClassOnlyAndBasesFindTheirDerived) {
+    GameObject* go = GameObject::Create("go");
+    auto* plain = go->AddComponent<Recorder>();
+    auto* horn = go->AddComponent<Horn>();
+    auto* loud = go->AddComponent<LoudRecorder>();
+    auto* siren1 = go->AddComponent<Siren>();
+    auto* siren2 = go->AddComponent<Siren>();
+    EXPECT_EQ(go->GetComponent<Siren>(), siren1);
+    EXPECT_EQ(go->GetComponent<Horn>(), horn);
+    EXPECT_EQ(go->GetComponent<LoudRecorder>(), loud);
+    EXPECT_EQ(go->GetComponent<QuietRecorder>(), nullptr) << "a plain Recorder is no QuietRecorder";
+    EXPECT_EQ(go->GetComponent<Recorder>(), plain);
+    std::vector<Siren*> sirens;
+    go->GetComponents(sirens);
+    EXPECT_EQ(sirens, (std::vector<Siren*>{siren1, siren2}));
+    std::vector<Recorder*> recorders;
+    go->GetComponents(recorders);
+    EXPECT_EQ(recorders, (std::vector<Recorder*>{plain, loud}));
+    // Made by name through the registry, found by class.
+    GameObject* named = GameObject::Create("named");
+    Component* byName = named->AddComponent("Siren");
+    ASSERT_NE(byName, nullptr);
+    EXPECT_EQ(named->GetComponent<Siren>(), byName);
+    EXPECT_EQ(named->GetComponent<Horn>(), nullptr);
+}
+
 TEST_F(LifecycleTest, WeakHandlesReadNullAfterDestructionEvenWhenTheSlotIsReused) {
     GameObject* go = GameObject::Create("a");
     auto* r = go->AddComponent<Recorder>();

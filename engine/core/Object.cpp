@@ -3,16 +3,17 @@
 #include <vector>
 
 namespace ih {
-namespace {
-struct Slot {
-    Object* object;
-    uint32_t generation;
-};
+
+Object::Slot* Object::s_slots = nullptr;
+uint32_t Object::s_slotCount = 0;
+
 struct SlotTable {
-    std::vector<Slot> slots;
+    std::vector<Object::Slot> slots;
     std::vector<uint32_t> freeSlots;
     size_t live = 0;
 };
+
+namespace {
 SlotTable& Table() {
     static SlotTable t;
     return t;
@@ -27,6 +28,8 @@ Object::Object() {
     } else {
         m_slot = uint32_t(t.slots.size());
         t.slots.push_back({nullptr, 1});
+        s_slots = t.slots.data();
+        s_slotCount = uint32_t(t.slots.size());
     }
     t.slots[m_slot].object = this;
     m_generation = t.slots[m_slot].generation;
@@ -41,13 +44,8 @@ Object::~Object() {
     t.live--;
 }
 
-Object* Object::Lookup(uint32_t slot, uint32_t generation) {
-    SlotTable& t = Table();
-    if (slot >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[slot];
-    return s.generation == generation ? s.object : nullptr;
+size_t Object::liveCount() {
+    return Table().live;
 }
-
-size_t Object::liveCount() { return Table().live; }
 
 } // namespace ih

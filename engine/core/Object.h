@@ -21,18 +21,31 @@ public:
     uint64_t instanceId() const { return (uint64_t(m_generation) << 32) | m_slot; }
 
     /// The live object in that slot with that generation, or null.
-    static Object* Lookup(uint32_t slot, uint32_t generation);
+    static Object* Lookup(uint32_t slot, uint32_t generation) {
+        // Inline: every handle read comes through here.
+        if (slot >= s_slotCount) return nullptr;
+        const Slot& s = s_slots[slot];
+        return s.generation == generation ? s.object : nullptr;
+    }
     static size_t liveCount();
 
 private:
+    struct Slot {
+        Object* object;
+        uint32_t generation;
+    };
+    friend struct SlotTable;
+    // The process-wide table's storage as it was last grown (the table itself is in Object.cpp).
+    static Slot* s_slots;
+    static uint32_t s_slotCount;
+
     uint32_t m_slot;
     uint32_t m_generation;
 };
 
 /// A weak reference: reads as null once its target is destroyed. Cheap to copy, safe to keep in
 /// statics and across scene loads.
-template <class T>
-class Handle {
+template <class T> class Handle {
 public:
     Handle() = default;
     Handle(std::nullptr_t) {}
@@ -43,8 +56,7 @@ public:
         }
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Handle(const Handle<U>& o) : Handle(static_cast<T*>(o.Get())) {}
+    requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& o) : Handle(static_cast<T*>(o.Get())) {}
 
     T* Get() const { return static_cast<T*>(Object::Lookup(m_slot, m_gen)); }
     T* operator->() const { return Get(); }

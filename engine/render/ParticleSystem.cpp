@@ -167,18 +167,21 @@ void ParticleSystem::Simulate(float dt) {
     if (s.simulationSpace == ParticleSpace::Local) pull = transform()->InverseTransformDirection(pull);
     float keep = std::max(0.f, 1 - s.drag * dt);
     const Vec3 pullStep = pull * dt;
-    for (size_t i = 0; i < m_particles.size();) {
-        Particle& p = m_particles[i];
+    // A dead particle takes the last one's place; the list is cut to the living at the end.
+    Particle* const living = m_particles.data();
+    size_t count = m_particles.size();
+    for (size_t i = 0; i < count;) {
+        Particle& p = living[i];
         p.age += dt;
         if (p.age >= p.lifetime) {
-            p = m_particles.back();
-            m_particles.pop_back();
+            p = living[--count];
             continue;
         }
         p.velocity = (p.velocity + pullStep) * keep;
         p.position += p.velocity * dt;
         ++i;
     }
+    m_particles.resize(count);
     if (m_emitting) {
         float from = m_time, to = m_time + dt;
         if (m_cycleStart) {

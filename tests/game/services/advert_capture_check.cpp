@@ -5,52 +5,40 @@
 // the + beside the coins, which must bring the rewarded video up.
 // Exit 77 (skipped) when no display can be opened.
 #include "../../support/RunProgram.h"
+#include "tests/support/Picture.h"
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
-
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb_image.h>
-#pragma GCC diagnostic pop
-
-extern char** environ;
 
 namespace {
 
 constexpr int kSkipped = 77;
 
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<unsigned char> px;
-    const unsigned char* At(double fx, double fy) const {
-        const int x = int(fx * (w - 1)), y = int(fy * (h - 1));
-        return &px[(size_t(y) * size_t(w) + size_t(x)) * 3];
-    }
-    bool Near(double fx, double fy, int r, int g, int b, int tolerance) const {
-        const unsigned char* p = At(fx, fy);
-        return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
-               std::abs(p[2] - b) <= tolerance;
-    }
-    /// Distinct colours (5 bits a channel) in a box of fractions of the screen.
-    size_t Colours(double x0, double y0, double x1, double y1) const {
-        std::set<int> seen;
-        for (double y = y0; y < y1; y += 0.01)
-            for (double x = x0; x < x1; x += 0.01) {
-                const unsigned char* p = At(x, y);
-                seen.insert((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
-            }
-        return seen.size();
-    }
-};
+using ih::test::Picture;
+
+// The pixel at fractions of the picture's width and height, 0 to 1 each.
+const unsigned char* At(const Picture& p, double fx, double fy) {
+    return p.At(int(fx * (p.w - 1)), int(fy * (p.h - 1)));
+}
+bool Near(const Picture& pic, double fx, double fy, int r, int g, int b, int tolerance) {
+    const unsigned char* p = At(pic, fx, fy);
+    return std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
+           std::abs(p[2] - b) <= tolerance;
+}
+/// Distinct colours (5 bits a channel) in a box of fractions of the screen.
+size_t Colours(const Picture& pic, double x0, double y0, double x1, double y1) {
+    std::set<int> seen;
+    for (double y = y0; y < y1; y += 0.01)
+        for (double x = x0; x < x1; x += 0.01) {
+            const unsigned char* p = At(pic, x, y);
+            seen.insert((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
+        }
+    return seen.size();
+}
 
 enum class Card { None, Interstitial, Video };
 
@@ -58,14 +46,10 @@ enum class Card { None, Interstitial, Video };
 // picture), over the scene's own buttons, which are hidden while a card is up.
 Card CardIn(const std::string& file) {
     Picture p;
-    int n = 0;
-    unsigned char* img = stbi_load(file.c_str(), &p.w, &p.h, &n, 3);
-    if (!img) return Card::None;
-    p.px.assign(img, img + size_t(p.w) * size_t(p.h) * 3);
-    stbi_image_free(img);
-    const bool bands = p.Near(0.02, 0.03, 15, 18, 26, 10) && p.Near(0.5, 0.91, 15, 18, 26, 10);
-    const bool truck = p.Colours(0.2, 0.3, 0.8, 0.75) >= 12;
-    const bool bar = p.Near(0.05, 0.92, 242, 160, 34, 40);
+    if (!p.Load(file)) return Card::None;
+    const bool bands = Near(p, 0.02, 0.03, 15, 18, 26, 10) && Near(p, 0.5, 0.91, 15, 18, 26, 10);
+    const bool truck = Colours(p, 0.2, 0.3, 0.8, 0.75) >= 12;
+    const bool bar = Near(p, 0.05, 0.92, 242, 160, 34, 40);
     if (truck && bar) return Card::Video;
     if (bands && truck) return Card::Interstitial;
     return Card::None;

@@ -51,7 +51,8 @@ public:
     Scene* scene() const { return m_scene; }
     bool destroyPending() const { return m_destroyPending; }
 
-    template <class T, class... Args> T* AddComponent(Args&&... args) {
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
         Attach(std::move(c));
@@ -60,7 +61,8 @@ public:
     /// Adds a component by registered type name; null (and an error) for an unknown name.
     Component* AddComponent(std::string_view typeName);
 
-    template <class T> T* GetComponent() const {
+    template <class T>
+    T* GetComponent() const {
         if constexpr (std::is_same_v<T, Transform>) {
             return const_cast<Transform*>(&m_transform);
         } else if constexpr (HasOwnKey<T>()) {
@@ -75,7 +77,8 @@ public:
             return nullptr;
         }
     }
-    template <class T> void GetComponents(std::vector<T*>& out) const {
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
         if constexpr (HasOwnKey<T>()) {
             for (auto& c : m_components)
                 if (c->typeKey() == T::ClassKey()) out.push_back(static_cast<T*>(c.get()));
@@ -85,12 +88,12 @@ public:
         }
     }
     /// Depth first, this object first; inactive objects only when asked.
-    template <class T> T* GetComponentInChildren(bool includeInactive = false) const {
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !m_activeInHierarchy) return nullptr;
         if (T* t = GetComponent<T>()) return t;
         for (int i = 0; i < m_transform.childCount(); ++i)
-            if (T* t = m_transform.GetChild(i)->gameObject()->GetComponentInChildren<T>(includeInactive))
-                return t;
+            if (T* t = m_transform.GetChild(i)->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
     template <class T>
@@ -101,7 +104,8 @@ public:
             m_transform.GetChild(i)->gameObject()->GetComponentsInChildren<T>(out, includeInactive);
     }
     /// This object, then its ancestors.
-    template <class T> T* GetComponentInParent() const {
+    template <class T>
+    T* GetComponentInParent() const {
         for (const Transform* t = &m_transform; t; t = t->parent())
             if (T* c = t->gameObject()->GetComponent<T>()) return c;
         return nullptr;
@@ -110,7 +114,8 @@ public:
 
 private:
     /// A final component class that declares its own key (not one inherited from a base).
-    template <class T> static constexpr bool HasOwnKey() {
+    template <class T>
+    static constexpr bool HasOwnKey() {
         if constexpr (std::is_final_v<T> && requires { typename T::ComponentClass; })
             return std::is_same_v<typename T::ComponentClass, T>;
         else
@@ -136,13 +141,16 @@ private:
     std::vector<std::unique_ptr<Component>> m_components;
 };
 
-template <class T> T* Component::GetComponent() const {
+template <class T>
+T* Component::GetComponent() const {
     return m_gameObject->GetComponent<T>();
 }
-template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
     return m_gameObject->GetComponentInChildren<T>(includeInactive);
 }
-template <class T> T* Component::GetComponentInParent() const {
+template <class T>
+T* Component::GetComponentInParent() const {
     return m_gameObject->GetComponentInParent<T>();
 }
 

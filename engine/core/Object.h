@@ -45,7 +45,8 @@ private:
 
 /// A weak reference: reads as null once its target is destroyed. Cheap to copy, safe to keep in
 /// statics and across scene loads.
-template <class T> class Handle {
+template <class T>
+class Handle {
 public:
     Handle() = default;
     Handle(std::nullptr_t) {}
@@ -56,7 +57,8 @@ public:
         }
     }
     template <class U>
-    requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& o) : Handle(static_cast<T*>(o.Get())) {}
+        requires std::is_convertible_v<U*, T*>
+    Handle(const Handle<U>& o) : Handle(static_cast<T*>(o.Get())) {}
 
     T* Get() const { return static_cast<T*>(Object::Lookup(m_slot, m_gen)); }
     T* operator->() const { return Get(); }

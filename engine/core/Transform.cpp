@@ -15,8 +15,7 @@ void Transform::MarkDirty(bool notify) {
     if (m_stale == kStaleAll && !notify) return;
     m_stale = kStaleAll;
     if (notify && m_listener) m_listener->OnTransformChanged();
-    for (Transform* c : m_children)
-        c->MarkDirty(notify);
+    for (Transform* c : m_children) c->MarkDirty(notify);
 }
 
 void Transform::RefreshRotation() const {
@@ -84,18 +83,10 @@ void Transform::SetWorld(const Vec3& p, const Quat& q, bool notify) {
     MarkDirty(notify);
 }
 
-void Transform::SetPosition(const Vec3& p) {
-    SetWorld(p, rotation(), true);
-}
-void Transform::SetRotation(const Quat& q) {
-    SetWorld(position(), q, true);
-}
-void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
-    SetWorld(p, q, true);
-}
-void Transform::SetWorldPoseSilently(const Vec3& p, const Quat& q) {
-    SetWorld(p, q, false);
-}
+void Transform::SetPosition(const Vec3& p) { SetWorld(p, rotation(), true); }
+void Transform::SetRotation(const Quat& q) { SetWorld(position(), q, true); }
+void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) { SetWorld(p, q, true); }
+void Transform::SetWorldPoseSilently(const Vec3& p, const Quat& q) { SetWorld(p, q, false); }
 
 void Transform::SetLocalPosition(const Vec3& p) {
     m_localPosition = p;
@@ -117,20 +108,15 @@ void Transform::SetLocalScale(const Vec3& s) {
 
 Vec3 Transform::lossyScale() const {
     Vec3 s = m_localScale;
-    for (Transform* p = m_parent; p; p = p->m_parent)
-        s *= p->m_localScale;
+    for (Transform* p = m_parent; p; p = p->m_parent) s *= p->m_localScale;
     return s;
 }
 
-Vec3 Transform::TransformPoint(const Vec3& l) const {
-    return Vec3(localToWorldMatrix() * Vec4(l, 1));
-}
+Vec3 Transform::TransformPoint(const Vec3& l) const { return Vec3(localToWorldMatrix() * Vec4(l, 1)); }
 Vec3 Transform::InverseTransformPoint(const Vec3& w) const {
     return Vec3(InverseMatrix() * Vec4(w, 1));
 }
-Vec3 Transform::TransformVector(const Vec3& l) const {
-    return Vec3(localToWorldMatrix() * Vec4(l, 0));
-}
+Vec3 Transform::TransformVector(const Vec3& l) const { return Vec3(localToWorldMatrix() * Vec4(l, 0)); }
 Vec3 Transform::InverseTransformVector(const Vec3& w) const {
     return Vec3(InverseMatrix() * Vec4(w, 0));
 }
@@ -141,10 +127,8 @@ void Transform::Translate(const Vec3& d, Space space) {
 
 void Transform::Rotate(const Vec3& e, Space space) {
     Quat r = Math::Euler(e);
-    if (space == Space::Self)
-        SetLocalRotation(m_localRotation * r);
-    else
-        SetRotation(r * rotation());
+    if (space == Space::Self) SetLocalRotation(m_localRotation * r);
+    else SetRotation(r * rotation());
 }
 
 void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
@@ -154,8 +138,7 @@ void Transform::LookAt(const Vec3& target, const Vec3& worldUp) {
 
 Transform* Transform::root() {
     Transform* t = this;
-    while (t->m_parent)
-        t = t->m_parent;
+    while (t->m_parent) t = t->m_parent;
     return t;
 }
 

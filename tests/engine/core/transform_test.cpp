@@ -83,8 +83,7 @@ TEST_F(TransformTest, ChildWorldPoseFollowsParentMoves) {
 
 void ExpectSameMatrix(const Mat4& a, const Mat4& b, const char* what) {
     for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r)
-            EXPECT_NEAR(a[c][r], b[c][r], 1e-5f) << what << " [" << c << "][" << r << "]";
+        for (int r = 0; r < 4; ++r) EXPECT_NEAR(a[c][r], b[c][r], 1e-5f) << what << " [" << c << "][" << r << "]";
 }
 
 // A world pose worked out from the local poses up the chain alone, without any kept value.
@@ -342,8 +341,7 @@ TEST_F(TransformTest, NonUnitRotationIsNormalised) {
 
 TEST_F(TransformTest, ChildrenKeepOrderAndFindWalksPaths) {
     GameObject* root = GameObject::Create("root");
-    for (const char* n : {"w0", "w1", "w2"})
-        GameObject::Create(n)->transform()->SetParent(root->transform());
+    for (const char* n : {"w0", "w1", "w2"}) GameObject::Create(n)->transform()->SetParent(root->transform());
     GameObject* deep = GameObject::Create("deep");
     deep->transform()->SetParent(root->transform()->GetChild(1));
     EXPECT_EQ(root->transform()->childCount(), 3);

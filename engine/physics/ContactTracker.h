@@ -14,13 +14,13 @@ class Collider;
 class ContactDispatcher;
 class Rigidbody;
 
-/// Turns Bullet's contact manifolds into begin and end events, once per collider pair: a solid
-/// pair begins when its colliders come within 1 cm and ends when Bullet drops the last contact
-/// point (2 cm apart); a trigger pair begins when the shapes overlap and ends when they are 2 cm
-/// apart (see TriggerPair). A collider that is
-/// switched off or changes between solid and trigger ends its pairs at once. Events reach the
-/// enabled components of each collider's object and of its body's object (when that is another
-/// object), in the order the pairs were found; callbacks may switch physics objects on and off.
+/// Turns Bullet's contact manifolds and trigger pairs into begin and end events, once per collider
+/// pair: a solid pair begins when its colliders come within 1 cm and ends when Bullet drops the
+/// last contact point (2 cm apart); a trigger pair begins when the shapes overlap and ends when
+/// they are 2 cm apart (see TriggerPair). A collider that is switched off or changes between solid
+/// and trigger ends its pairs at once. Events reach the enabled components of each collider's
+/// object and of its body's object (when that is another object), in the order the pairs were
+/// found; callbacks may switch physics objects on and off.
 class ContactTracker {
 public:
     ContactTracker();

@@ -153,8 +153,9 @@ TEST_F(TruckContactTest, TrucksStopAgainstRoadblocksObstaclesAndPropsAsBefore) {
             Ticks(20);
             EXPECT_LT(truck->transform()->position().z, 20.f) << "it did not pass through";
         }
-        if (MetLog* block = target->GetComponent<MetLog>())
+        if (MetLog* block = target->GetComponent<MetLog>()) {
             EXPECT_GE(block->Entered("Truck"), 1) << "the roadblock's trigger saw the truck come";
+        }
         target->SetActive(false);
         truck->gameObject()->SetActive(false);
         Ticks(1);

@@ -34,10 +34,15 @@ bool BoxBox(const btTransform& ta, const btVector3& ea, const btTransform& tb, c
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
             ar[i][j] = btFabs(r[i][j]) + kParallel;
+    // b's bounds along a's axes: apart on one of them is apart; within a on all three is inside a,
+    // the common case of a truck in a trigger, which needs no further axis.
+    bool inside = true;
     for (int i = 0; i < 3; ++i) {
         const btScalar rb = eb[0] * ar[i][0] + eb[1] * ar[i][1] + eb[2] * ar[i][2];
         if (btFabs(t[i]) > ea[i] + rb + slack) return false;
+        inside = inside && btFabs(t[i]) + rb <= ea[i];
     }
+    if (inside) return true;
     for (int j = 0; j < 3; ++j) {
         const btScalar ra = ea[0] * ar[0][j] + ea[1] * ar[1][j] + ea[2] * ar[2][j];
         const btScalar d = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];

@@ -37,6 +37,10 @@ TEST(TriggerOverlapTest, ShapesOverlapTouchOrStandApart) {
     const float r2 = std::sqrt(2.f);
     const Case cases[] = {
         {"box deep inside a slab", &unit, Pose(Vec3(3, 1, 50)), &slab, Pose(Vec3(0)), 0, true},
+        {"turned box just inside a slab's face", &unit, Pose(Vec3(19.2f, 0, 0), Vec3(0, 45, 0)), &slab,
+         Pose(Vec3(0)), 0, true},
+        {"turned box just outside a slab's face", &unit, Pose(Vec3(20.72f, 0, 0), Vec3(0, 45, 0)), &slab,
+         Pose(Vec3(0)), 0, false},
         {"the same, the other way round", &slab, Pose(Vec3(0)), &unit, Pose(Vec3(3, 1, 50)), 0, true},
         {"faces touching", &unit, Pose(Vec3(0)), &unit, Pose(Vec3(1, 0, 0)), 0, true},
         {"faces 1 mm apart", &unit, Pose(Vec3(0)), &unit, Pose(Vec3(1.001f, 0, 0)), 0, false},

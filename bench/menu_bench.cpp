@@ -47,6 +47,17 @@ double MsSince(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// The frames that activation spans, apart so that a profiler can count only them
+// (--toggle-collect='*MeasuredActivation*'): the frame that lets the chase in and its first frame.
+[[gnu::noinline]] void MeasuredActivation() {
+    EngineLoop::RunFrame(kFrame);
+    EngineLoop::RunFrame(kFrame);
+}
+
+// Under a profiler the build ahead gets far fewer objects into its share of a frame: the menu goes
+// on (untimed) until it is through, so that Play always finds the pools built.
+constexpr int kMostFramesToPrepare = 20000;
+
 void BM_MenuFrameWhileTheChaseLoads(benchmark::State& state) {
     // Without building ahead (0) the chase's first frame clones every pooled object itself.
     const bool ahead = state.range(0) != 0;
@@ -83,6 +94,13 @@ void BM_MenuFrameWhileTheChaseLoads(benchmark::State& state) {
             EngineLoop::RunFrame(kFrame);
             longest = std::max(longest, MsSince(t0));
         }
+        int extraFrames = 0;
+        while (ahead && !SceneManager::ScenePrepared(MenuHandler::kChaseScene) && extraFrames < kMostFramesToPrepare) {
+            EngineLoop::RunFrame(kFrame);
+            extraFrames++;
+        }
+        state.counters["prepared"] = SceneManager::ScenePrepared(MenuHandler::kChaseScene) ? 1 : 0;
+        state.counters["frames_after_timed"] = extraFrames;
         MenuHandler* menu = MenuHandler::Instance();
         const bool read = menu->asyncGeneralGameLoad && menu->asyncGeneralGameLoad->progress() >= 0.9f;
         double activation = 0, firstFrames = 0;
@@ -90,8 +108,7 @@ void BM_MenuFrameWhileTheChaseLoads(benchmark::State& state) {
             std::shared_ptr<AsyncOperation> op = menu->asyncGeneralGameLoad;
             op->SetAllowSceneActivation(true);
             const auto t0 = std::chrono::steady_clock::now();
-            EngineLoop::RunFrame(kFrame); // lets the chase in
-            EngineLoop::RunFrame(kFrame); // its first frame: the start-up wakes the pools
+            MeasuredActivation();
             firstFrames = MsSince(t0);
             activation = op->activationMs();
         }

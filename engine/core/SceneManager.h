@@ -74,8 +74,12 @@ public:
     /// Work done for a scene while its background load is held back: gets the scene the load
     /// will activate (not active yet; whatever is built into it stays asleep until then) and the
     /// moment to stop by; returns true when it has nothing left to do. At most one per scene name.
+    /// Before the preparer's first call, the templates the scene's document builds from are read
+    /// into the asset cache (a few milliseconds a frame as well).
     using ScenePreparer = std::function<bool(Scene* staged, std::chrono::steady_clock::time_point deadline)>;
     static void SetScenePreparer(const std::string& sceneName, ScenePreparer preparer);
+    /// True once the preparer of the held load of `sceneName` has finished (tests, benchmarks).
+    static bool ScenePrepared(std::string_view sceneName);
     /// Wall milliseconds a held load may spend preparing its scene in one frame.
     static constexpr double kPrepareBudgetMs = 3;
 

@@ -45,20 +45,66 @@ GameObject* ObjectPoolerBase::TakePrebuiltParent() {
     return parent;
 }
 
-int ObjectPoolerBase::TakePrebuilt(size_t i, int count, PoolQueue& queue) {
+int ObjectPoolerBase::TakePrebuilt(size_t i, int count, PoolQueue& queue, Sleepers& sleepers) {
     if (i >= m_prebuilt.objects.size()) return 0;
     int taken = 0;
-    // As a clone is woken the moment it is made: the "(Clone)" name is what its wake-up sees.
+    const std::vector<uint32_t>& sizes = m_prebuilt.sizes[i];
     for (size_t n = 0; n < m_prebuilt.objects[i].size() && taken < count; ++n) {
         GameObject* go = m_prebuilt.objects[i][n].Get();
         if (!go) continue;
-        if (m_prebuilt.active[i][n]) go->SetActive(true);
         RemoveCloneSuffixes(go);
         queue.PushBack(go);
+        sleepers.objects.push_back(go);
+        sleepers.active.push_back(m_prebuilt.active[i][n]);
+        sleepers.sizes.push_back(n < sizes.size() ? sizes[n] : 1);
+        m_asleep++;
         taken++;
     }
     m_prebuilt.objects[i].clear();
     return taken;
+}
+
+void ObjectPoolerBase::WakeSleeper(Sleepers& s, size_t i) {
+    GameObject* go = s.objects[i].Get();
+    s.objects[i] = nullptr;
+    m_asleep--;
+    // Authored switched off, it would not have woken at the awakening either; switched on by
+    // someone else meanwhile, it has woken already.
+    if (!go || !s.active[i] || go->activeSelf()) return;
+    // As at the awakening, where a clone wakes the moment it is made: under the clone's name,
+    // then switched off until it is spawned.
+    go->SetName(go->name() + "(Clone)");
+    go->SetActive(true);
+    RemoveCloneSuffixes(go);
+    go->SetActive(false);
+}
+
+void ObjectPoolerBase::LeavingFront(size_t queue) {
+    if (queue >= m_sleepers.size()) return;
+    Sleepers& s = m_sleepers[queue];
+    if (s.woken >= s.objects.size()) return;
+    const size_t i = s.taken++;
+    if (i < s.woken) return;
+    WakeSleeper(s, i);
+    s.woken = i + 1;
+}
+
+size_t ObjectPoolerBase::asleepCount() const {
+    return m_asleep;
+}
+
+size_t ObjectPoolerBase::WakeAsleep(size_t objects) {
+    size_t woken = 0;
+    for (; m_wakeCursor < m_sleepers.size(); ++m_wakeCursor) {
+        Sleepers& s = m_sleepers[m_wakeCursor];
+        while (s.woken < s.objects.size()) {
+            if (woken >= objects) return woken;
+            const size_t i = s.woken++;
+            woken += s.sizes[i];
+            WakeSleeper(s, i);
+        }
+    }
+    return woken;
 }
 
 size_t ObjectPoolerBase::prebuiltCount() const {
@@ -74,6 +120,9 @@ void ObjectPoolerBase::AwakePooler() {
     if (!parent) parent = parentInScenePrefab ? Instantiate(parentInScenePrefab) : nullptr;
     if (!parent) parent = GameObject::Create(name().empty() ? "ObjectPooler" : name());
     parentInScene = parent;
+    m_sleepers = {};
+    m_asleep = 0;
+    m_wakeCursor = 0;
     poolDictionary = {};
     queues = {};
     weights = {};
@@ -100,8 +149,10 @@ void ObjectPoolerBase::AwakePooler() {
         }
         PoolQueue queue;
         queue.Reserve(size_t(std::max(size, 1)));
-        // Objects built ahead first, then clones for whatever the build ahead did not reach.
-        const int ready = prebuilt ? TakePrebuilt(i, size, queue) : 0;
+        Sleepers sleepers;
+        // Objects built ahead first, left asleep, then clones for whatever the build ahead did not
+        // reach.
+        const int ready = prebuilt ? TakePrebuilt(i, size, queue, sleepers) : 0;
         const Template* t = size > ready ? pool.prefab.Get() : nullptr;
         if (ready > 0 || t) {
             for (int n = ready; t && n < size; ++n) {
@@ -112,12 +163,13 @@ void ObjectPoolerBase::AwakePooler() {
             }
             // Switched off together once all are made: whatever they start when switched on
             // (routines, list entries) then reaches the size of the whole pool out at once now,
-            // at the scene's start, rather than in play.
-            for (size_t n = 0; n < queue.size(); ++n)
+            // at the scene's start, rather than in play. (Those built ahead are off already.)
+            for (size_t n = size_t(ready); n < queue.size(); ++n)
                 queue.At(n)->SetActive(false);
         }
         poolDictionary.emplace(pool.tag, int(queues.size()));
         queues.push_back(std::move(queue));
+        m_sleepers.push_back(std::move(sleepers));
         weights.push_back(pool.weight);
         tags.push_back(pool.tag);
         totalWeight += pool.weight;
@@ -128,13 +180,16 @@ void ObjectPoolerBase::AwakePooler() {
 GameObject* ObjectPoolerBase::TakeFront(int index, std::string_view tag, bool keepInRotation) {
     PoolQueue& queue = queues[size_t(index)];
     // Something destroyed behind the pool's back is dropped rather than handed out.
-    while (!queue.empty() && !queue.Front())
+    while (!queue.empty() && !queue.Front()) {
+        LeavingFront(size_t(index));
         queue.PopFront();
+    }
     GameObject* go = queue.Front();
     if (!go) {
         Debug::LogError(name() + ": the pool " + std::string(tag) + " is empty");
         return nullptr;
     }
+    LeavingFront(size_t(index));
     if (keepInRotation)
         queue.Rotate();
     else

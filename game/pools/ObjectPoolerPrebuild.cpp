@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/ObjectBuilder.h"
+#include "engine/core/Scene.h"
 
 #include <algorithm>
 
@@ -57,6 +58,7 @@ bool ObjectPoolerBase::Prebuild(Scene* scene, std::chrono::steady_clock::time_po
         m_prebuilt.parent = parent;
         m_prebuilt.objects.resize(pools.size());
         m_prebuilt.active.resize(pools.size());
+        m_prebuilt.sizes.resize(pools.size());
     }
     // At least one object per call, so that a build always gets on.
     bool built = false;
@@ -65,19 +67,26 @@ bool ObjectPoolerBase::Prebuild(Scene* scene, std::chrono::steady_clock::time_po
         const Pool& pool = pools[m_prebuilt.pool];
         auto& list = m_prebuilt.objects[m_prebuilt.pool];
         auto& active = m_prebuilt.active[m_prebuilt.pool];
-        const int want = ClonesOf(pool);
+        auto& sizes = m_prebuilt.sizes[m_prebuilt.pool];
+        // A tag used twice keeps only its first pool at the awakening: nothing to build for the others.
+        const bool repeated = std::any_of(pools.begin(), pools.begin() + long(m_prebuilt.pool),
+                                          [&pool](const Pool& p) { return p.tag == pool.tag; });
+        const int want = repeated ? 0 : ClonesOf(pool);
         const Template* t = want > 0 ? AssetDatabase::FindTemplate(pool.prefab.name) : nullptr;
         if (t && list.empty()) {
             list.reserve(size_t(want));
             active.reserve(size_t(want));
+            sizes.reserve(size_t(want));
         }
         while (t && int(list.size()) < want) {
             if (built && std::chrono::steady_clock::now() >= deadline) {
                 Lifecycle::ResumeCallbacks();
                 return false;
             }
+            const size_t before = scene->objectCount();
             GameObject* go = BuildAsleep(*t, parent->transform(), scene);
             if (!go) break;
+            sizes.push_back(uint32_t(scene->objectCount() - before));
             built = true;
             // The clones of one template load the same things: the first one asks for them.
             if (list.empty()) PrepareAhead(go);

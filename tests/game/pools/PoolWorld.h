@@ -9,23 +9,38 @@
 #include "game/pools/ObjectPoolerBase.h"
 
 #include <gtest/gtest.h>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace ih::test {
 
-/// On the fixture templates: counts its enables and, as a MonoCached, joins the tick lists like
+/// On the fixture templates: counts its callbacks and, as a MonoCached, joins the tick lists like
 /// the game's pooled projectiles do.
 class PoolProbe final : public MonoCached {
     IH_COMPONENT(PoolProbe)
 public:
     int enables = 0, awakes = 0, preparedAhead = 0;
-    void Awake() override { awakes++; }
+    /// Every callback in order, a digit each (1 Awake, 2 OnEnable, 3 OnDisable), most recent last.
+    uint64_t calls = 0;
+    /// Its object's name ended in "(Clone)" when it woke.
+    bool wokeAsClone = false;
+    void Awake() override {
+        awakes++;
+        calls = calls * 10 + 1;
+        const std::string& n = gameObject()->name();
+        wokeAsClone = n.size() >= 7 && n.compare(n.size() - 7, 7, "(Clone)") == 0;
+    }
     void PrepareAhead() override { preparedAhead++; }
     void OnEnable() override {
         MonoCached::OnEnable();
         enables++;
+        calls = calls * 10 + 2;
+    }
+    void OnDisable() override {
+        MonoCached::OnDisable();
+        calls = calls * 10 + 3;
     }
 };
 

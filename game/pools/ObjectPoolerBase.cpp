@@ -64,19 +64,25 @@ int ObjectPoolerBase::TakePrebuilt(size_t i, int count, PoolQueue& queue, Sleepe
     return taken;
 }
 
-void ObjectPoolerBase::WakeSleeper(Sleepers& s, size_t i) {
+GameObject* ObjectPoolerBase::SwitchOnSleeper(Sleepers& s, size_t i) {
     GameObject* go = s.objects[i].Get();
-    s.objects[i] = nullptr;
-    m_asleep--;
     // Authored switched off, it would not have woken at the awakening either; switched on by
     // someone else meanwhile, it has woken already.
-    if (!go || !s.active[i] || go->activeSelf()) return;
-    // As at the awakening, where a clone wakes the moment it is made: under the clone's name,
-    // then switched off until it is spawned.
+    if (!go || !s.active[i] || go->activeSelf()) {
+        s.objects[i] = nullptr;
+        return nullptr;
+    }
+    // As at the awakening, where a clone wakes the moment it is made: under the clone's name.
     go->SetName(go->name() + "(Clone)");
     go->SetActive(true);
     RemoveCloneSuffixes(go);
-    go->SetActive(false);
+    return go;
+}
+
+void ObjectPoolerBase::SwitchOffSleeper(Sleepers& s, size_t i) {
+    if (GameObject* go = s.objects[i].Get()) go->SetActive(false);
+    s.objects[i] = nullptr;
+    m_asleep--;
 }
 
 void ObjectPoolerBase::LeavingFront(size_t queue) {
@@ -85,8 +91,9 @@ void ObjectPoolerBase::LeavingFront(size_t queue) {
     if (s.woken >= s.objects.size()) return;
     const size_t i = s.taken++;
     if (i < s.woken) return;
-    WakeSleeper(s, i);
     s.woken = i + 1;
+    SwitchOnSleeper(s, i);
+    SwitchOffSleeper(s, i);
 }
 
 size_t ObjectPoolerBase::asleepCount() const {
@@ -95,14 +102,18 @@ size_t ObjectPoolerBase::asleepCount() const {
 
 size_t ObjectPoolerBase::WakeAsleep(size_t objects) {
     size_t woken = 0;
-    for (; m_wakeCursor < m_sleepers.size(); ++m_wakeCursor) {
+    for (; m_wakeCursor < m_sleepers.size() && woken < objects; ++m_wakeCursor) {
         Sleepers& s = m_sleepers[m_wakeCursor];
-        while (s.woken < s.objects.size()) {
-            if (woken >= objects) return woken;
-            const size_t i = s.woken++;
+        // A queue's sleepers wake together and are switched off together, as at the awakening:
+        // whatever they start when switched on reaches the size of the whole pool out at once.
+        const size_t from = s.woken, to = s.objects.size();
+        s.woken = to;
+        for (size_t i = from; i < to; ++i) {
             woken += s.sizes[i];
-            WakeSleeper(s, i);
+            SwitchOnSleeper(s, i);
         }
+        for (size_t i = from; i < to; ++i)
+            SwitchOffSleeper(s, i);
     }
     return woken;
 }

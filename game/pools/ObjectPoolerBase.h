@@ -93,8 +93,9 @@ public:
     /// have woken it (switched on under its clone's name, then off), when it is first taken from
     /// its pool or when WakeAsleep reaches it, whichever comes first.
     size_t asleepCount() const;
-    /// Wakes sleeping pooled objects in pool and clone order while fewer than `objects` objects
-    /// (counting every object of each hierarchy) have woken and any are left; how many woke.
+    /// Wakes sleeping pooled objects a whole queue at a time, in pool order, while fewer than
+    /// `objects` objects (counting every object of each hierarchy) have woken and any are left;
+    /// how many woke.
     size_t WakeAsleep(size_t objects);
 
     /// The queue of a tag, or null (tests and tools).
@@ -124,8 +125,10 @@ private:
     GameObject* TakeFront(int queue, std::string_view tag, bool keepInRotation);
     /// Bookkeeping for the front object of a queue leaving it: woken first if it still sleeps.
     void LeavingFront(size_t queue);
-    /// Wakes one sleeping object as the awakening would have.
-    void WakeSleeper(Sleepers& s, size_t i);
+    /// Wakes a sleeping object as the awakening would have (switched on under its clone's name,
+    /// then off); the object, or null when it needs no waking.
+    GameObject* SwitchOnSleeper(Sleepers& s, size_t i);
+    void SwitchOffSleeper(Sleepers& s, size_t i);
     /// Clones a pool makes at awakening (its size within 0..kMaxSize).
     int ClonesOf(const Pool& pool) const;
     /// The parent built ahead, woken, when it was built into the active scene (the build may have

@@ -26,6 +26,9 @@ public:
     uint64_t calls = 0;
     /// Its object's name ended in "(Clone)" when it woke.
     bool wokeAsClone = false;
+    /// Probes switched on when this one last was, itself included.
+    int onTogether = 0;
+    static inline int on = 0;
     void Awake() override {
         awakes++;
         calls = calls * 10 + 1;
@@ -37,10 +40,12 @@ public:
         MonoCached::OnEnable();
         enables++;
         calls = calls * 10 + 2;
+        onTogether = ++on;
     }
     void OnDisable() override {
         MonoCached::OnDisable();
         calls = calls * 10 + 3;
+        on--;
     }
 };
 

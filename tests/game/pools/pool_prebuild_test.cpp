@@ -96,9 +96,13 @@ TEST_F(PoolPrebuildTest, ObjectsBuiltAheadAreWokenByTheAwakeningInsteadOfCloned)
     EXPECT_TRUE(spawned->activeInHierarchy());
     EXPECT_EQ(spawned->GetComponent<PoolProbe>()->calls, 1232u) << "woken and switched off, then spawned";
     EXPECT_EQ(pooler->asleepCount(), 4u);
-    // The rest wake as they would have at the awakening: once each, then switched off.
-    EXPECT_EQ(pooler->WakeAsleep(2), 2u) << "one object per hierarchy here";
+    // The rest wake as they would have at the awakening: a queue at a time, all of it switched on
+    // together, then off.
+    const int onBefore = PoolProbe::on;
+    EXPECT_EQ(pooler->WakeAsleep(1), 2u) << "the rest of A's queue, one object per hierarchy";
     EXPECT_EQ(pooler->asleepCount(), 2u);
+    EXPECT_EQ(PoolProbe::on, onBefore);
+    EXPECT_EQ(pooler->FindQueue("A")->At(1)->GetComponent<PoolProbe>()->onTogether, onBefore + 2);
     EXPECT_EQ(pooler->WakeAsleep(SIZE_MAX), 2u);
     EXPECT_EQ(pooler->asleepCount(), 0u);
     EXPECT_EQ(pooler->WakeAsleep(SIZE_MAX), 0u);

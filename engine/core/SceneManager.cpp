@@ -226,7 +226,9 @@ void SceneManager::ProcessPendingLoads() {
         if (!s.read[i].first->m_allow) continue;
         auto [op, doc] = std::move(s.read[i]);
         s.read.erase(s.read.begin() + long(i));
-        op->m_activationStart = std::chrono::steady_clock::now();
+        op->m_activationStart = op->m_allowedAt != std::chrono::steady_clock::time_point{}
+                                    ? op->m_allowedAt
+                                    : std::chrono::steady_clock::now();
         Activate(op->m_scene, doc);
         op->m_activationMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
                                                                        op->m_activationStart)

@@ -123,18 +123,25 @@ TEST_P(SteadyChase, AMinuteOfPlayAfterTheWarmUpAllocatesNothing) {
 }
 
 TEST_P(SteadyChaseFromTheMenu, AMinuteOfPlayAfterTheWarmUpAllocatesNothing) {
-    auto op = SceneManager::LoadSceneAsync("GeneralGameState");
-    op->SetAllowSceneActivation(false);
-    int frames = 0;
-    for (; frames < 2000 && !SceneManager::ScenePrepared("GeneralGameState"); ++frames)
+    // Play pressed at two moments: each starts another chase, and waking pooled objects one at a
+    // time rather than a pool at a time let some of them allocate in play.
+    for (int waitFrames : {kWaitFrames, 302}) {
+        SCOPED_TRACE(waitFrames);
+        Random::InitState(GetParam());
+        auto op = SceneManager::LoadSceneAsync("GeneralGameState");
+        op->SetAllowSceneActivation(false);
+        int frames = 0;
+        for (; frames < 2000 && !SceneManager::ScenePrepared("GeneralGameState"); ++frames)
+            EngineLoop::RunFrame(kFrame);
+        ASSERT_TRUE(SceneManager::ScenePrepared("GeneralGameState"));
+        for (; frames < waitFrames; ++frames)
+            EngineLoop::RunFrame(kFrame);
+        op->SetAllowSceneActivation(true);
         EngineLoop::RunFrame(kFrame);
-    ASSERT_TRUE(SceneManager::ScenePrepared("GeneralGameState"));
-    for (; frames < kWaitFrames; ++frames)
-        EngineLoop::RunFrame(kFrame);
-    op->SetAllowSceneActivation(true);
-    EngineLoop::RunFrame(kFrame);
-    ASSERT_EQ(SceneManager::activeScene()->name(), "GeneralGameState");
-    PlaySteadily();
+        ASSERT_EQ(SceneManager::activeScene()->name(), "GeneralGameState");
+        PlaySteadily();
+        EngineLoop::Shutdown();
+    }
 }
 
 void SteadyChase::PlaySteadily() {

@@ -103,7 +103,8 @@ void BM_MenuFrameWhileTheChaseLoads(benchmark::State& state) {
             longest = std::max(longest, MsSince(t0));
         }
         int extraFrames = 0;
-        while (ahead && !SceneManager::ScenePrepared(MenuHandler::kChaseScene) && extraFrames < kMostFramesToPrepare) {
+        while (ahead && !SceneManager::ScenePrepared(MenuHandler::kChaseScene) &&
+               extraFrames < kMostFramesToPrepare) {
             EngineLoop::RunFrame(kFrame);
             extraFrames++;
         }
@@ -117,7 +118,8 @@ void BM_MenuFrameWhileTheChaseLoads(benchmark::State& state) {
             // A returning player (no controls tutorial first) whose progress is saved already, as
             // after a chase or a purchase: Play's save then finds nothing new to write.
             PlayerStaticRunTimeData::maxTraveledDistancePerSession = 1;
-            PlayerStaticDataHandler::SaveData(*PlayerStaticRunTimeData::playerTruckData, PlayerSessionData(0, 0, 0));
+            PlayerStaticDataHandler::SaveData(*PlayerStaticRunTimeData::playerTruckData,
+                                              PlayerSessionData(0, 0, 0));
             std::shared_ptr<AsyncOperation> op = menu->asyncGeneralGameLoad;
             const auto t0 = std::chrono::steady_clock::now();
             MeasuredActivation(play);

@@ -94,7 +94,8 @@ static void ListTemplates(const nlohmann::json& node) {
     SceneState& s = S();
     if (!node.is_object()) return;
     if (auto t = node.find("template"); t != node.end() && t->is_string())
-        if (s.templatesListed.insert(t->get<std::string>()).second) s.templatesAhead.push_back(t->get<std::string>());
+        if (s.templatesListed.insert(t->get<std::string>()).second)
+            s.templatesAhead.push_back(t->get<std::string>());
     if (auto ch = node.find("children"); ch != node.end() && ch->is_array())
         for (const auto& child : *ch)
             ListTemplates(child);

@@ -59,10 +59,18 @@ void ObjectPoolersHolder::Wake(std::shared_ptr<ObjectPoolerBase>& pooler, const 
 }
 
 std::array<std::shared_ptr<ObjectPoolerBase>*, 12> ObjectPoolersHolder::GeneralGameStatePoolers() {
-    return {&BattleUnitPooler,      &RoadPooler,          &ObstaclePooler,
-            &StoneBlockagePooler,   &EffectPooler,        &EventPooler,
-            &TrucksFirePointPooler, &RoadBlocksFirePointPooler, &HelicoptersFirePointPooler,
-            &GunsPooler,            &TrucksPooler,        &EnemyPooler};
+    return {&BattleUnitPooler,
+            &RoadPooler,
+            &ObstaclePooler,
+            &StoneBlockagePooler,
+            &EffectPooler,
+            &EventPooler,
+            &TrucksFirePointPooler,
+            &RoadBlocksFirePointPooler,
+            &HelicoptersFirePointPooler,
+            &GunsPooler,
+            &TrucksPooler,
+            &EnemyPooler};
 }
 
 void ObjectPoolersHolder::AwakeGeneralGameStatePoolers() {

@@ -1,6 +1,6 @@
 #pragma once
-#include "game/framework/Singleton.h"
 #include "engine/core/Routine.h"
+#include "game/framework/Singleton.h"
 #include "game/pools/ObjectPoolerBase.h"
 
 #include <array>

@@ -131,7 +131,8 @@ bool SaveFile::Write(const std::string& path, std::span<const std::uint8_t> byte
     // save is a newer copy in waiting that the next load would take, so the save then goes ahead
     // and replaces it.
     const FileRead now = files.Read(path, kMaxBytes);
-    if (now.status == FileReadStatus::Read && std::equal(now.bytes.begin(), now.bytes.end(), bytes.begin(), bytes.end()) &&
+    if (now.status == FileReadStatus::Read &&
+        std::equal(now.bytes.begin(), now.bytes.end(), bytes.begin(), bytes.end()) &&
         files.Read(FileStore::TemporaryPathFor(path), kMaxBytes).status == FileReadStatus::Absent)
         return true;
     return files.Write(path, bytes, error);

@@ -67,7 +67,8 @@ std::string Frame(uint64_t shotsBefore) {
         live += go->activeInHierarchy();
     return std::string(pose) + " live " + std::to_string(live) + " tiles " +
            std::to_string(RunStatistics::road.tilesLaid) + " enemies " +
-           std::to_string(RunStatistics::chase.enemiesSpawned) + " shots " + std::to_string(RunStatistics::guns.shots - shotsBefore);
+           std::to_string(RunStatistics::chase.enemiesSpawned) + " shots " +
+           std::to_string(RunStatistics::guns.shots - shotsBefore);
 }
 
 size_t Asleep() {

@@ -126,8 +126,8 @@ TEST_F(MenuFlow, AStopRightAfterPlayFindsThePlayersProgressOnDisk) {
         const char* name;
         int32_t coinsEarnedSinceTheSave;
         bool leftoverOfAnUnfinishedSave;
-        bool written;      // the file replaced, the one before kept as the last good copy
-        bool fileChanges;  // its bytes differ from the last save's
+        bool written;     // the file replaced, the one before kept as the last good copy
+        bool fileChanges; // its bytes differ from the last save's
     };
     const Case cases[] = {
         {"nothing changed since the last save", 0, false, false, false},

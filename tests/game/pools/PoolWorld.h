@@ -8,8 +8,8 @@
 #include "game/framework/MonoCached.h"
 #include "game/pools/ObjectPoolerBase.h"
 
-#include <gtest/gtest.h>
 #include <cstdint>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>

@@ -185,8 +185,8 @@ std::vector<std::string> Trails(const ObjectPoolerBase& pooler) {
             const PoolProbe* p = go ? go->GetComponent<PoolProbe>() : nullptr;
             if (!p) continue;
             const Transform* parent = go->transform()->parent();
-            out.push_back(tag + ": " + go->name() + " " + std::to_string(p->calls) + (p->wokeAsClone ? " clone" : "") +
-                          (go->activeSelf() ? " on" : " off") +
+            out.push_back(tag + ": " + go->name() + " " + std::to_string(p->calls) +
+                          (p->wokeAsClone ? " clone" : "") + (go->activeSelf() ? " on" : " off") +
                           (parent && parent == pooler.parentInScene->transform() ? " pooled" : " out"));
         }
     }

@@ -175,18 +175,19 @@ TEST_F(RoadTileTest, AReusedTileStandsUpEveryObstacleItHoldsAndNothingElse) {
     GameObject* root = GameObject::Create("Tile");
     struct Part {
         const char* name;
-        int parent;  // index into `made`, -1 for the tile
+        int parent; // index into `made`, -1 for the tile
         bool onLayer, collider, isObstacle;
     };
     const Part parts[] = {
-        {"Barrier", -1, true, true, true},       {"Fence", -1, false, true, false},
-        {"Marker", -1, true, false, false},      {"Props", -1, false, false, false},
-        {"DeepRock", 3, true, true, true},       {"Sign", 3, false, true, false},
+        {"Barrier", -1, true, true, true},  {"Fence", -1, false, true, false},
+        {"Marker", -1, true, false, false}, {"Props", -1, false, false, false},
+        {"DeepRock", 3, true, true, true},  {"Sign", 3, false, true, false},
         {"Deeper", 4, true, true, true},
     };
     std::vector<GameObject*> made;
     for (const Part& p : parts) {
-        GameObject* go = Child(p.name, p.parent < 0 ? root->transform() : made[size_t(p.parent)]->transform());
+        GameObject* go =
+            Child(p.name, p.parent < 0 ? root->transform() : made[size_t(p.parent)]->transform());
         if (p.onLayer) go->SetLayer(obstacle);
         if (p.collider) go->AddComponent<BoxCollider>();
         made.push_back(go);

@@ -123,6 +123,7 @@ private:
         size_t taken = 0, woken = 0;
     };
     GameObject* TakeFront(int queue, std::string_view tag, bool keepInRotation);
+    static void RemoveCloneSuffixes(GameObject* go);
     /// Bookkeeping for the front object of a queue leaving it: woken first if it still sleeps.
     void LeavingFront(size_t queue);
     /// Wakes a sleeping object as the awakening would have (switched on under its clone's name,

@@ -1,0 +1,304 @@
+#include "engine/physics/QueryBroadphase.h"
+
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace ih {
+namespace {
+// Bounds are grown by this much (metres) before a ray meets them, so that rounding never drops a
+// shape the exact test would take: a ray ending on a face, or running along one.
+constexpr float kSlack = 1e-3f;
+// Moving leaves are kept this much larger than their bounds (metres), and stretched by one more
+// tick of their last movement, so most ticks find the new bounds inside and change nothing.
+constexpr float kRoom = 0.1f;
+constexpr std::size_t kStackRoom = 128;
+
+BoundsTree::Box BoxOf(const btVector3& lo, const btVector3& hi) {
+    return {{lo.x(), lo.y(), lo.z(), 0}, {hi.x(), hi.y(), hi.z(), 0}};
+}
+
+// Four floats worked on at once (x, y, z and a spare lane that stays 0), by the compiler's vector
+// extension: the slab test below is the inner loop of every ray.
+typedef float Float4 __attribute__((vector_size(16)));
+static_assert(sizeof(btVector3) == sizeof(Float4), "btVector3 holds four floats");
+
+inline Float4 Load(const float* p) {
+    Float4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline Float4 Load(const btVector3& v) {
+    return Load(&v.x());
+}
+
+// Where the segment enters a box grown by the slack (and by the sweep's box), clipped to 0..limit;
+// false when it misses. `inv` holds 1/direction per axis (a huge number for an axis the ray does
+// not move along, and 0 in the spare lane).
+struct RaySlab {
+    Float4 fromLo, fromHi, inv; // the start moved by the growth below and above
+    bool operator()(const float* lo, const float* hi, float limit, float& enter) const {
+        const Float4 a = (Load(lo) - fromLo) * inv, b = (Load(hi) - fromHi) * inv;
+        const Float4 near = a < b ? a : b, far = a < b ? b : a;
+        const float tIn = std::max(std::max(near[0], near[1]), std::max(near[2], 0.f));
+        const float tOut = std::min(std::min(far[0], far[1]), std::min(far[2], limit));
+        enter = tIn;
+        return tIn <= tOut;
+    }
+    bool operator()(const btVector3& lo, const btVector3& hi, float limit, float& enter) const {
+        return (*this)(&lo.x(), &hi.x(), limit, enter);
+    }
+};
+} // namespace
+
+QueryBroadphase::QueryBroadphase() {
+    m_stack.reserve(kStackRoom);
+}
+
+QueryBroadphase::~QueryBroadphase() = default;
+
+void QueryBroadphase::ReserveProxies(std::size_t proxies) {
+    if (proxies <= m_slots.capacity()) return;
+    m_slots.reserve(proxies * 2);
+    m_freeSlots.reserve(proxies * 2);
+    m_movingSlots.reserve(proxies * 2);
+    m_static.Reserve(proxies * 2);
+    m_large.Reserve(proxies * 2);
+}
+
+int QueryBroadphase::Count(Tree t) const {
+    switch (t) {
+    case kMoving:
+        return m_moving.m_leaves;
+    case kStatic:
+        return m_static.size();
+    case kLarge:
+        return m_large.size();
+    default:
+        return 0;
+    }
+}
+
+QueryBroadphase::Tree QueryBroadphase::Classify(const btVector3& aabbMin, const btVector3& aabbMax) {
+    const btVector3 size = aabbMax - aabbMin;
+    return size.x() > kLargeSide || size.y() > kLargeSide || size.z() > kLargeSide ? kLarge : kStatic;
+}
+
+const QueryBroadphase::Slot* QueryBroadphase::SlotOf(const btBroadphaseProxy* proxy) const {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!o) return nullptr;
+    const int slot = o->getUserIndex3();
+    if (slot < 0 || std::size_t(slot) >= m_slots.size()) return nullptr;
+    const Slot& s = m_slots[std::size_t(slot)];
+    return s.proxy == proxy ? &s : nullptr;
+}
+
+QueryBroadphase::Slot* QueryBroadphase::SlotOf(const btBroadphaseProxy* proxy) {
+    return const_cast<Slot*>(static_cast<const QueryBroadphase*>(this)->SlotOf(proxy));
+}
+
+QueryBroadphase::Tree QueryBroadphase::TreeOf(const btBroadphaseProxy* proxy) const {
+    const Slot* s = SlotOf(proxy);
+    return s ? s->tree : kTrees;
+}
+
+void QueryBroadphase::Place(Slot& s, Tree t) {
+    const int slot = int(&s - m_slots.data());
+    s.tree = t;
+    if (t == kMoving) {
+        s.leaf = m_moving.insert(btDbvtVolume::FromMM(s.proxy->m_aabbMin, s.proxy->m_aabbMax), s.proxy);
+        s.item = int(m_movingSlots.size());
+        m_movingSlots.push_back(slot);
+    } else {
+        s.item = Bounds(t).Add(BoxOf(s.proxy->m_aabbMin, s.proxy->m_aabbMax), s.proxy, slot);
+        s.leaf = nullptr;
+    }
+}
+
+void QueryBroadphase::Unplace(Slot& s) {
+    if (s.tree == kMoving) {
+        m_moving.remove(s.leaf);
+        const int last = m_movingSlots.back();
+        m_movingSlots[std::size_t(s.item)] = last;
+        m_slots[std::size_t(last)].item = s.item;
+        m_movingSlots.pop_back();
+    } else if (s.tree != kTrees) {
+        const int moved = Bounds(s.tree).Remove(s.item);
+        if (moved >= 0) m_slots[std::size_t(moved)].item = s.item;
+    }
+    s.tree = kTrees;
+    s.leaf = nullptr;
+    s.item = -1;
+}
+
+btBroadphaseProxy* QueryBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax,
+                                                int shapeType, void* userPtr, int collisionFilterGroup,
+                                                int collisionFilterMask, btDispatcher* dispatcher) {
+    btBroadphaseProxy* proxy = btDbvtBroadphase::createProxy(
+        aabbMin, aabbMax, shapeType, userPtr, collisionFilterGroup, collisionFilterMask, dispatcher);
+    auto* o = static_cast<btCollisionObject*>(userPtr);
+    if (!o) return proxy; // rays ask only about collision objects
+    int slot;
+    if (!m_freeSlots.empty()) {
+        slot = m_freeSlots.back();
+        m_freeSlots.pop_back();
+    } else {
+        slot = int(m_slots.size());
+        m_slots.emplace_back();
+    }
+    o->setUserIndex3(slot);
+    Slot& s = m_slots[std::size_t(slot)];
+    s.proxy = proxy;
+    s.movedAt = m_tick;
+    // Static scenery is built where it stays; anything else is taken for moving until it settles.
+    const Tree t = Classify(aabbMin, aabbMax);
+    Place(s, t == kStatic && !o->isStaticObject() ? kMoving : t);
+    return proxy;
+}
+
+void QueryBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    if (Slot* s = SlotOf(proxy)) {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        Unplace(*s);
+        s->proxy = nullptr;
+        m_freeSlots.push_back(o->getUserIndex3());
+        o->setUserIndex3(-1);
+    }
+    btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+}
+
+void QueryBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                              btDispatcher* dispatcher) {
+    const btVector3 moved = aabbMin - proxy->m_aabbMin;
+    const bool same = aabbMin == proxy->m_aabbMin && aabbMax == proxy->m_aabbMax;
+    btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+    Slot* s = SlotOf(proxy);
+    if (!s || same) return; // placed again where it was: every tree holds it as it is
+    if (Classify(aabbMin, aabbMax) == kLarge) {
+        if (s->tree == kLarge) {
+            m_large.SetBox(s->item, BoxOf(aabbMin, aabbMax));
+        } else {
+            Unplace(*s);
+            Place(*s, kLarge);
+        }
+        return;
+    }
+    s->movedAt = m_tick;
+    if (s->tree != kMoving) {
+        Unplace(*s);
+        Place(*s, kMoving);
+        return;
+    }
+    btDbvtVolume volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    if (Intersect(volume, s->leaf->volume)) {
+        m_moving.update(s->leaf, volume, moved, kRoom);
+    } else { // taken somewhere else (out of a pool, say): no movement to stretch the leaf by
+        volume.Expand(btVector3(kRoom, kRoom, kRoom));
+        m_moving.update(s->leaf, volume);
+    }
+}
+
+void QueryBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+    btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+    m_tick++;
+    for (std::size_t i = 0; i < m_movingSlots.size();) {
+        Slot& s = m_slots[std::size_t(m_movingSlots[i])];
+        if (m_tick - s.movedAt < uint64_t(kSettleTicks)) {
+            ++i;
+            continue;
+        }
+        Unplace(s); // the last moving one takes its place in the list
+        Place(s, kStatic);
+    }
+}
+
+template <class Enter>
+void QueryBroadphase::WalkMoving(btBroadphaseRayCallback& cb, float& limit, Enter&& enter) {
+    const btDbvtNode* root = m_moving.m_root;
+    float at = 0;
+    if (!root || !enter(root->volume.Mins(), root->volume.Maxs(), limit, at)) return;
+    m_stack.clear();
+    m_stack.push_back({root, at});
+    while (!m_stack.empty()) {
+        const Pending p = m_stack.back();
+        m_stack.pop_back();
+        if (p.enter > limit) continue; // a closer hit came in meanwhile
+        auto* node = static_cast<const btDbvtNode*>(p.node);
+        if (node->isleaf()) {
+            auto* proxy = static_cast<btBroadphaseProxy*>(node->data);
+            // The leaf is kept larger than the thing: ask about its own bounds.
+            if (!enter(proxy->m_aabbMin, proxy->m_aabbMax, limit, at)) continue;
+            cb.process(proxy);
+            limit = cb.m_lambda_max;
+            continue;
+        }
+        const btDbvtNode* a = node->childs[0];
+        const btDbvtNode* b = node->childs[1];
+        float atA = 0, atB = 0;
+        const bool hitA = enter(a->volume.Mins(), a->volume.Maxs(), limit, atA);
+        const bool hitB = enter(b->volume.Mins(), b->volume.Maxs(), limit, atB);
+        if (hitA && hitB && atB < atA) {
+            std::swap(a, b);
+            std::swap(atA, atB);
+        }
+        // The nearer child goes on top, to be opened first.
+        if (hitB) m_stack.push_back({b, atB});
+        if (hitA) m_stack.push_back({a, atA});
+    }
+}
+
+template <class Enter>
+void QueryBroadphase::WalkBounds(const BoundsTree& tree, btBroadphaseRayCallback& cb, float& limit,
+                                 Enter&& enter) {
+    const std::vector<BoundsTree::Node>& nodes = tree.nodes();
+    float at = 0;
+    if (nodes.empty() || !enter(nodes[0].box.lo, nodes[0].box.hi, limit, at)) return;
+    m_stack.clear();
+    m_stack.push_back({&nodes[0], at});
+    while (!m_stack.empty()) {
+        const Pending p = m_stack.back();
+        m_stack.pop_back();
+        if (p.enter > limit) continue;
+        auto* node = static_cast<const BoundsTree::Node*>(p.node);
+        if (node->item >= 0) {
+            cb.process(tree.item(node->item).proxy);
+            limit = cb.m_lambda_max;
+            continue;
+        }
+        const BoundsTree::Node* a = node + 1;
+        const BoundsTree::Node* b = &nodes[std::size_t(node->right)];
+        float atA = 0, atB = 0;
+        const bool hitA = enter(a->box.lo, a->box.hi, limit, atA);
+        const bool hitB = enter(b->box.lo, b->box.hi, limit, atB);
+        if (hitA && hitB && atB < atA) {
+            std::swap(a, b);
+            std::swap(atA, atB);
+        }
+        if (hitB) m_stack.push_back({b, atB});
+        if (hitA) m_stack.push_back({a, atA});
+    }
+}
+
+void QueryBroadphase::rayTest(const btVector3& rayFrom, const btVector3& /*rayTo*/,
+                              btBroadphaseRayCallback& rayCallback, const btVector3& aabbMin,
+                              const btVector3& aabbMax) {
+    m_static.Build();
+    m_large.Build();
+    RaySlab slab;
+    for (int i = 0; i < 3; ++i) {
+        slab.fromLo[i] = rayFrom[i] + aabbMax[i] + kSlack;
+        slab.fromHi[i] = rayFrom[i] + aabbMin[i] - kSlack;
+        slab.inv[i] = rayCallback.m_rayDirectionInverse[i];
+    }
+    slab.fromLo[3] = slab.fromHi[3] = slab.inv[3] = 0;
+    float limit = rayCallback.m_lambda_max;
+    // Moving things first, then the static and the large: hits at the same distance go to the
+    // first found.
+    WalkMoving(rayCallback, limit, slab);
+    WalkBounds(m_static, rayCallback, limit, slab);
+    WalkBounds(m_large, rayCallback, limit, slab);
+}
+
+} // namespace ih

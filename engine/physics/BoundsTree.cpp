@@ -13,7 +13,7 @@ void BoundsTree::Reserve(std::size_t items) {
     if (items <= m_items.capacity()) return;
     m_items.reserve(items);
     m_order.reserve(items);
-    m_nodes.reserve(items * 2);
+    m_nodes.reserve(items); // a branch holds two children at least
 }
 
 int BoundsTree::Add(const Box& box, btBroadphaseProxy* proxy, int slot) {
@@ -49,30 +49,33 @@ void BoundsTree::Build() {
     if (!m_items.empty()) BuildRange(0, size());
 }
 
-int BoundsTree::BuildRange(int begin, int end) {
-    const int at = int(m_nodes.size());
-    m_nodes.push_back({});
-    Box box = m_items[std::size_t(m_order[std::size_t(begin)])].box, centres;
-    for (int a = 0; a < 3; ++a)
-        centres.lo[a] = centres.hi[a] = Centre(box, a);
+BoundsTree::Box BoundsTree::BoundsOf(int begin, int end) const {
+    Box box = m_items[std::size_t(m_order[std::size_t(begin)])].box;
     for (int i = begin + 1; i < end; ++i) {
         const Box& b = m_items[std::size_t(m_order[std::size_t(i)])].box;
         for (int a = 0; a < 3; ++a) {
             box.lo[a] = std::min(box.lo[a], b.lo[a]);
             box.hi[a] = std::max(box.hi[a], b.hi[a]);
-            centres.lo[a] = std::min(centres.lo[a], Centre(b, a));
-            centres.hi[a] = std::max(centres.hi[a], Centre(b, a));
         }
     }
-    m_nodes[std::size_t(at)].box = box;
-    if (end - begin == 1) {
-        m_nodes[std::size_t(at)].item = m_order[std::size_t(begin)];
-        m_nodes[std::size_t(at)].right = -1;
-        return at;
-    }
+    return box;
+}
+
+// Orders the range about its median along the longest side of its boxes' centres; returns the
+// median's position.
+int BoundsTree::Split(int begin, int end) {
+    float lo[3], hi[3];
+    for (int a = 0; a < 3; ++a)
+        lo[a] = hi[a] = Centre(m_items[std::size_t(m_order[std::size_t(begin)])].box, a);
+    for (int i = begin + 1; i < end; ++i)
+        for (int a = 0; a < 3; ++a) {
+            const float c = Centre(m_items[std::size_t(m_order[std::size_t(i)])].box, a);
+            lo[a] = std::min(lo[a], c);
+            hi[a] = std::max(hi[a], c);
+        }
     int axis = 0;
     for (int a = 1; a < 3; ++a)
-        if (centres.hi[a] - centres.lo[a] > centres.hi[axis] - centres.lo[axis]) axis = a;
+        if (hi[a] - lo[a] > hi[axis] - lo[axis]) axis = a;
     const int mid = begin + (end - begin) / 2;
     // Ties broken by index, so the same boxes always make the same tree.
     std::nth_element(m_order.begin() + begin, m_order.begin() + mid, m_order.begin() + end,
@@ -81,10 +84,39 @@ int BoundsTree::BuildRange(int begin, int end) {
                                      cy = Centre(m_items[std::size_t(y)].box, axis);
                          return cx < cy || (cx == cy && x < y);
                      });
-    m_nodes[std::size_t(at)].item = -1;
-    BuildRange(begin, mid);
-    const int right = BuildRange(mid, end);
-    m_nodes[std::size_t(at)].right = right;
+    return mid;
+}
+
+int BoundsTree::BuildRange(int begin, int end) {
+    const int at = int(m_nodes.size());
+    m_nodes.push_back({});
+    int bounds[5] = {begin, 0, 0, 0, end}, lanes = 0;
+    if (end - begin <= 4) {
+        for (int i = begin; i <= end; ++i)
+            bounds[lanes++] = i;
+        lanes--;
+    } else {
+        const int mid = Split(begin, end);
+        bounds[1] = Split(begin, mid);
+        bounds[2] = mid;
+        bounds[3] = Split(mid, end);
+        lanes = 4;
+    }
+    for (int lane = 0; lane < 4; ++lane) {
+        Box box{{kFar, kFar, kFar}, {kFar, kFar, kFar}};
+        int child = kEmpty;
+        if (lane < lanes) {
+            const int from = bounds[lane], to = bounds[lane + 1];
+            box = BoundsOf(from, to);
+            child = to - from == 1 ? Leaf(m_order[std::size_t(from)]) : BuildRange(from, to);
+        }
+        Node& n = m_nodes[std::size_t(at)]; // after the build below it: the list may have moved
+        for (int a = 0; a < 3; ++a) {
+            n.lo[a][lane] = box.lo[a];
+            n.hi[a][lane] = box.hi[a];
+        }
+        n.child[lane] = child;
+    }
     return at;
 }
 

@@ -7,25 +7,31 @@ struct btBroadphaseProxy;
 namespace ih {
 
 /// Axis-aligned boxes that seldom change (static scenery), each standing for a broad-phase proxy,
-/// in a binary tree built top-down in one pass: split at the median along the longest side of the
-/// boxes' centres. Adding, removing or moving a box only marks the tree; `Build` remakes it. All
-/// storage is reserved ahead (`Reserve`), so neither changes nor builds take from the heap.
+/// in a tree of four-way branches built top-down in one pass: each range of boxes is halved at the
+/// median along the longest side of their centres, and each half again. Adding, removing or moving
+/// a box only marks the tree; `Build` remakes it. All storage is reserved ahead (`Reserve`), so
+/// neither changes nor builds take from the heap.
 class BoundsTree {
 public:
     struct Box {
-        float lo[4], hi[4]; // metres, world axes (the fourth is 0: padding for four-wide maths)
+        float lo[3], hi[3]; // metres, world axes
     };
     struct Item {
         Box box;
         btBroadphaseProxy* proxy;
         int slot; // the owner's handle for the item
     };
-    /// A branch holds the node after it and the node `right`; a leaf holds the item `item`.
+    /// Up to four children side by side, axis by axis (lane i is child i), so that one pass of
+    /// four-wide arithmetic meets all of them. `child[i]` is a node index, `Leaf(item)`, or
+    /// `kEmpty` (its box then lies out of reach at `kFar` on every axis).
     struct Node {
-        Box box;
-        int item;  // -1 for a branch
-        int right; // second child of a branch
+        float lo[3][4], hi[3][4];
+        int child[4];
     };
+    static constexpr int kEmpty = -0x7fffffff - 1;
+    static constexpr float kFar = 1e30f;
+    static constexpr int Leaf(int item) { return -1 - item; }
+    static constexpr int ItemOf(int child) { return -1 - child; }
 
     /// Room for this many items (and their nodes) without growing.
     void Reserve(std::size_t items);
@@ -46,6 +52,8 @@ public:
 
 private:
     int BuildRange(int begin, int end);
+    int Split(int begin, int end);
+    Box BoundsOf(int begin, int end) const;
 
     std::vector<Item> m_items;
     std::vector<int> m_order; // items by position in the tree, while building

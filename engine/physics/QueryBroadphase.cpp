@@ -17,7 +17,7 @@ constexpr float kRoom = 0.1f;
 constexpr std::size_t kStackRoom = 128;
 
 BoundsTree::Box BoxOf(const btVector3& lo, const btVector3& hi) {
-    return {{lo.x(), lo.y(), lo.z(), 0}, {hi.x(), hi.y(), hi.z(), 0}};
+    return {{lo.x(), lo.y(), lo.z()}, {hi.x(), hi.y(), hi.z()}};
 }
 
 // Four floats worked on at once (x, y, z and a spare lane that stays 0), by the compiler's vector
@@ -220,7 +220,7 @@ void QueryBroadphase::WalkMoving(btBroadphaseRayCallback& cb, float& limit, Ente
     float at = 0;
     if (!root || !enter(root->volume.Mins(), root->volume.Maxs(), limit, at)) return;
     m_stack.clear();
-    m_stack.push_back({root, at});
+    m_stack.push_back({root, at, false});
     while (!m_stack.empty()) {
         const Pending p = m_stack.back();
         m_stack.pop_back();
@@ -244,8 +244,8 @@ void QueryBroadphase::WalkMoving(btBroadphaseRayCallback& cb, float& limit, Ente
             std::swap(atA, atB);
         }
         // The nearer child goes on top, to be opened first.
-        if (hitB) m_stack.push_back({b, atB});
-        if (hitA) m_stack.push_back({a, atA});
+        if (hitB) m_stack.push_back({b, atB, false});
+        if (hitA) m_stack.push_back({a, atA, false});
     }
 }
 
@@ -253,31 +253,50 @@ template <class Enter>
 void QueryBroadphase::WalkBounds(const BoundsTree& tree, btBroadphaseRayCallback& cb, float& limit,
                                  Enter&& enter) {
     const std::vector<BoundsTree::Node>& nodes = tree.nodes();
-    float at = 0;
-    if (nodes.empty() || !enter(nodes[0].box.lo, nodes[0].box.hi, limit, at)) return;
+    if (nodes.empty()) return;
+    // Per axis, the ray's start (moved by the growth) and 1/direction in all four lanes.
+    Float4 fromLo[3], fromHi[3], inv[3];
+    for (int a = 0; a < 3; ++a) {
+        fromLo[a] = Float4{} + enter.fromLo[a];
+        fromHi[a] = Float4{} + enter.fromHi[a];
+        inv[a] = Float4{} + enter.inv[a];
+    }
     m_stack.clear();
-    m_stack.push_back({&nodes[0], at});
+    m_stack.push_back({&nodes[0], 0, false});
     while (!m_stack.empty()) {
         const Pending p = m_stack.back();
         m_stack.pop_back();
-        if (p.enter > limit) continue;
-        auto* node = static_cast<const BoundsTree::Node*>(p.node);
-        if (node->item >= 0) {
-            cb.process(tree.item(node->item).proxy);
+        if (p.enter > limit) continue; // a closer hit came in meanwhile
+        if (p.item) {
+            cb.process(static_cast<const BoundsTree::Item*>(p.node)->proxy);
             limit = cb.m_lambda_max;
             continue;
         }
-        const BoundsTree::Node* a = node + 1;
-        const BoundsTree::Node* b = &nodes[std::size_t(node->right)];
-        float atA = 0, atB = 0;
-        const bool hitA = enter(a->box.lo, a->box.hi, limit, atA);
-        const bool hitB = enter(b->box.lo, b->box.hi, limit, atB);
-        if (hitA && hitB && atB < atA) {
-            std::swap(a, b);
-            std::swap(atA, atB);
+        auto* node = static_cast<const BoundsTree::Node*>(p.node);
+        Float4 tIn = Float4{}, tOut = Float4{} + limit;
+        for (int a = 0; a < 3; ++a) {
+            const Float4 lo = (Load(node->lo[a]) - fromLo[a]) * inv[a];
+            const Float4 hi = (Load(node->hi[a]) - fromHi[a]) * inv[a];
+            const Float4 near = lo < hi ? lo : hi, far = lo < hi ? hi : lo;
+            tIn = tIn < near ? near : tIn;
+            tOut = far < tOut ? far : tOut;
         }
-        if (hitB) m_stack.push_back({b, atB});
-        if (hitA) m_stack.push_back({a, atA});
+        // The lanes met, farthest first onto the stack so the nearest is opened next.
+        int met[4], count = 0;
+        for (int lane = 0; lane < 4; ++lane) {
+            if (!(tIn[lane] <= tOut[lane])) continue;
+            int at = count++;
+            for (; at > 0 && tIn[met[at - 1]] < tIn[lane]; --at)
+                met[at] = met[at - 1];
+            met[at] = lane;
+        }
+        for (int i = 0; i < count; ++i) {
+            const int child = node->child[met[i]];
+            if (child >= 0)
+                m_stack.push_back({&nodes[std::size_t(child)], tIn[met[i]], false});
+            else
+                m_stack.push_back({&tree.item(BoundsTree::ItemOf(child)), tIn[met[i]], true});
+        }
     }
 }
 

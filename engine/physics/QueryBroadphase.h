@@ -67,8 +67,9 @@ private:
         uint64_t movedAt = 0; // tick of its last move
     };
     struct Pending {
-        const void* node; // a btDbvtNode, or a BoundsTree::Node
-        float enter;      // where the ray enters the node's bounds, metres along it
+        const void* node; // a btDbvtNode, a BoundsTree::Node, or (with `item`) a BoundsTree::Item
+        float enter;      // where the ray enters its bounds, metres along it
+        bool item;
     };
     /// Large, or static (meaning small: whether it moves is not a matter of its bounds).
     static Tree Classify(const btVector3& aabbMin, const btVector3& aabbMax);

@@ -132,7 +132,48 @@ TEST_F(QueryBroadphaseTest, ARayIsToldAboutEveryProxyItsSegmentMeets) {
         auto [lo, hi] = box(100, 400);
         proxies.push_back(Make(lo, hi, true));
     }
+    auto rays = [&](const char* phase) {
+        SCOPED_TRACE(phase);
+        EXPECT_EQ(bp.Count(QueryBroadphase::kMoving) + bp.Count(QueryBroadphase::kStatic) +
+                      bp.Count(QueryBroadphase::kLarge),
+                  int(proxies.size()));
+        for (int r = 0; r < 300; ++r) {
+            SCOPED_TRACE(r);
+            btVector3 from(u(rng) * 120 - 60, u(rng) * 14 - 4, u(rng) * 120 - 10);
+            btVector3 dir(u(rng) * 2 - 1, u(rng) * 2 - 1, u(rng) * 2 - 1);
+            if (r % 10 == 0) dir = btVector3(0, -1, 0); // along two axes exactly
+            const float length = r % 2 ? 5 : 150;
+            Recorder all;
+            Aim(all, from, dir, length);
+            bp.rayTest(from, from + dir.normalized() * length, all);
+            std::set<const btBroadphaseProxy*> seen(all.seen.begin(), all.seen.end());
+            EXPECT_EQ(seen.size(), all.seen.size()) << "told twice about one";
+            Recorder nearest;
+            Aim(nearest, from, dir, length);
+            nearest.shrink = true;
+            bp.rayTest(from, from + dir.normalized() * length, nearest);
+
+            const btBroadphaseProxy* first = nullptr;
+            float firstAt = 1e30f;
+            for (btBroadphaseProxy* p : proxies) {
+                const float at = all.EntryOf(p);
+                if (at > length) continue;
+                EXPECT_TRUE(seen.count(p)) << "missed a proxy the ray enters at " << at;
+                if (at < firstAt) {
+                    firstAt = at;
+                    first = p;
+                }
+            }
+            if (first) {
+                EXPECT_NE(std::find(nearest.seen.begin(), nearest.seen.end(), first), nearest.seen.end())
+                    << "a closest-hit walk skipped the nearest";
+            }
+            EXPECT_LE(nearest.seen.size(), all.seen.size());
+        }
+    };
+    rays("as made");
     Tick(QueryBroadphase::kSettleTicks);
+    rays("settled");
     // Some move after settling, some are removed and their slots reused.
     for (int i = 0; i < 200; i += 9) {
         auto [lo, hi] = box(100, 4);
@@ -144,72 +185,73 @@ TEST_F(QueryBroadphaseTest, ARayIsToldAboutEveryProxyItsSegmentMeets) {
         auto [lo, hi] = box(100, 4);
         proxies[size_t(i)] = Make(lo, hi, true);
     }
-
-    for (int r = 0; r < 300; ++r) {
-        SCOPED_TRACE(r);
-        btVector3 from(u(rng) * 120 - 60, u(rng) * 14 - 4, u(rng) * 120 - 10);
-        btVector3 dir(u(rng) * 2 - 1, u(rng) * 2 - 1, u(rng) * 2 - 1);
-        if (r % 10 == 0) dir = btVector3(0, -1, 0); // along two axes exactly
-        const float length = r % 2 ? 5 : 150;
-        Recorder all;
-        Aim(all, from, dir, length);
-        bp.rayTest(from, from + dir.normalized() * length, all);
-        std::set<const btBroadphaseProxy*> seen(all.seen.begin(), all.seen.end());
-        EXPECT_EQ(seen.size(), all.seen.size()) << "told twice about one";
-        Recorder nearest;
-        Aim(nearest, from, dir, length);
-        nearest.shrink = true;
-        bp.rayTest(from, from + dir.normalized() * length, nearest);
-
-        const btBroadphaseProxy* first = nullptr;
-        float firstAt = 1e30f;
-        for (btBroadphaseProxy* p : proxies) {
-            const float at = all.EntryOf(p);
-            if (at > length) continue;
-            EXPECT_TRUE(seen.count(p)) << "missed a proxy the ray enters at " << at;
-            if (at < firstAt) {
-                firstAt = at;
-                first = p;
-            }
+    rays("moved and remade");
+    // A third walk in small steps, as bodies do from tick to tick, without settling.
+    for (int step = 0; step < 30; ++step)
+        for (int i = 2; i < 200; i += 3) {
+            btBroadphaseProxy* p = proxies[size_t(i)];
+            const btVector3 by(0.25f, 0.05f * float(i % 5) - 0.1f, -0.2f);
+            bp.setAabb(p, p->m_aabbMin + by, p->m_aabbMax + by, &dispatcher);
         }
-        if (first) {
-            EXPECT_NE(std::find(nearest.seen.begin(), nearest.seen.end(), first), nearest.seen.end())
-                << "a closest-hit walk skipped the nearest";
-        }
-        EXPECT_LE(nearest.seen.size(), all.seen.size());
+    rays("walked");
+    Tick(QueryBroadphase::kSettleTicks);
+    // Everything moves once more: each leaves whatever tree it had settled in.
+    for (btBroadphaseProxy* p : proxies) {
+        const btVector3 by(0, 0.5f, 1);
+        bp.setAabb(p, p->m_aabbMin + by, p->m_aabbMax + by, &dispatcher);
     }
+    rays("all moved");
 }
 
-// Every branch holds its children's boxes and every item sits in exactly one leaf.
+// Every lane of a branch holds its child's boxes, empty lanes lie out of reach, every node but the
+// root is some branch's child once, and every item sits in exactly one lane.
 void ExpectSoundTree(const BoundsTree& tree) {
     const auto& nodes = tree.nodes();
     if (tree.size() == 0) {
         EXPECT_TRUE(nodes.empty());
         return;
     }
-    ASSERT_EQ(nodes.size(), size_t(2 * tree.size() - 1));
-    auto contains = [](const BoundsTree::Box& outer, const BoundsTree::Box& inner) {
+    ASSERT_FALSE(nodes.empty());
+    ASSERT_LE(nodes.size(), size_t(std::max(1, tree.size() - 1)));
+    auto laneHolds = [](const BoundsTree::Node& n, int lane, const BoundsTree::Box& b) {
         for (int a = 0; a < 3; ++a)
-            if (inner.lo[a] < outer.lo[a] || inner.hi[a] > outer.hi[a]) return false;
+            if (b.lo[a] < n.lo[a][lane] || b.hi[a] > n.hi[a][lane]) return false;
         return true;
     };
-    std::vector<int> leaves(size_t(tree.size()), 0);
-    for (size_t i = 0; i < nodes.size(); ++i) {
-        const BoundsTree::Node& n = nodes[i];
-        if (n.item >= 0) {
-            ASSERT_LT(n.item, tree.size());
-            leaves[size_t(n.item)]++;
-            EXPECT_TRUE(contains(n.box, tree.item(n.item).box));
-            continue;
+    std::vector<int> items(size_t(tree.size()), 0), parents(nodes.size(), 0);
+    for (const BoundsTree::Node& n : nodes) {
+        for (int lane = 0; lane < 4; ++lane) {
+            const int child = n.child[lane];
+            if (child == BoundsTree::kEmpty) {
+                EXPECT_EQ(n.lo[0][lane], BoundsTree::kFar);
+                continue;
+            }
+            if (child < 0) {
+                const int item = BoundsTree::ItemOf(child);
+                ASSERT_LT(item, tree.size());
+                items[size_t(item)]++;
+                EXPECT_TRUE(laneHolds(n, lane, tree.item(item).box));
+                continue;
+            }
+            ASSERT_LT(size_t(child), nodes.size());
+            ASSERT_GT(child, 0) << "the root is no child";
+            parents[size_t(child)]++;
+            for (int inner = 0; inner < 4; ++inner) {
+                const BoundsTree::Node& c = nodes[size_t(child)];
+                if (c.child[inner] == BoundsTree::kEmpty) continue;
+                BoundsTree::Box b;
+                for (int a = 0; a < 3; ++a) {
+                    b.lo[a] = c.lo[a][inner];
+                    b.hi[a] = c.hi[a][inner];
+                }
+                EXPECT_TRUE(laneHolds(n, lane, b));
+            }
         }
-        ASSERT_LT(i + 1, nodes.size());
-        ASSERT_GT(n.right, int(i) + 1);
-        ASSERT_LT(n.right, int(nodes.size()));
-        EXPECT_TRUE(contains(n.box, nodes[i + 1].box));
-        EXPECT_TRUE(contains(n.box, nodes[size_t(n.right)].box));
     }
-    for (int count : leaves)
+    for (int count : items)
         EXPECT_EQ(count, 1);
+    for (size_t i = 1; i < parents.size(); ++i)
+        EXPECT_EQ(parents[i], 1) << "node " << i;
 }
 
 TEST(BoundsTreeTest, StaysATreeOverEveryItemThroughAddsRemovesAndMoves) {

@@ -2,25 +2,15 @@
 // and where the floor must be (the bottom middle of the screen) it shows the floor's authored
 // colour, lit. Exit 77 (skipped) when no display can be opened.
 #include "../support/RunProgram.h"
+#include "tests/support/Picture.h"
 #include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <set>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
-
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb_image.h>
-#pragma GCC diagnostic pop
-
-extern char** environ;
 
 namespace {
 
@@ -71,19 +61,16 @@ int main(int argc, char** argv) {
     }
     if (code != 0) return Fail("the game exited with " + std::to_string(code));
 
-    int w = 0, h = 0, n = 0;
-    uint8_t* img = stbi_load(png.c_str(), &w, &h, &n, 3);
-    if (!img) return Fail("no readable PNG at " + png);
-    std::vector<uint8_t> px(img, img + size_t(w) * size_t(h) * 3);
-    stbi_image_free(img);
-    auto at3 = [&](int x, int y) { return &px[(size_t(y) * size_t(w) + size_t(x)) * 3]; };
+    ih::test::Picture picture;
+    if (!picture.Load(png)) return Fail("no readable PNG at " + png);
+    const int w = picture.w, h = picture.h;
 
     // Not blank: many distinct colours and real contrast.
     std::set<int> colours;
     double sum = 0, sum2 = 0;
     for (int y = 0; y < h; y += 2)
         for (int x = 0; x < w; x += 2) {
-            const uint8_t* p = at3(x, y);
+            const uint8_t* p = picture.At(x, y);
             colours.insert((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
             double l = 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
             sum += l;
@@ -104,7 +91,7 @@ int main(int argc, char** argv) {
     double mean[3] = {0, 0, 0};
     for (int y = int(h * 0.88); y < int(h * 0.97); ++y)
         for (int x = int(w * 0.40); x < int(w * 0.60); ++x) {
-            const uint8_t* p = at3(x, y);
+            const uint8_t* p = picture.At(x, y);
             float c[3] = {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f}, s = c[0] + c[1] + c[2];
             for (int i = 0; i < 3; ++i)
                 mean[i] += c[i];

@@ -2,24 +2,15 @@
 // presses Send with no mail server set up. The capture before Send shows the form (the green Send
 // button, the filled mail field); the capture after shows the message window over it with the mail
 // client's reason. Exit 77 (skipped) when no display can be opened.
+#include "../support/RunProgram.h"
+#include "tests/support/Picture.h"
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
-
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb_image.h>
-#pragma GCC diagnostic pop
-
-extern char** environ;
 
 namespace {
 
@@ -30,46 +21,24 @@ int Fail(const std::string& why) {
     return 1;
 }
 
-int Run(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
+using ih::test::Picture;
 
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgb;
-    bool Load(const std::string& path) {
-        int n = 0;
-        uint8_t* p = stbi_load(path.c_str(), &w, &h, &n, 3);
-        if (!p) return false;
-        rgb.assign(p, p + size_t(w) * size_t(h) * 3);
-        stbi_image_free(p);
-        return true;
-    }
-    /// Share of the pixels of a report rectangle (bottom-left origin) within `tolerance` of a colour.
-    double Share(const nlohmann::json& rect, int r, int g, int b, int tolerance) const {
-        const int x0 = int(rect[0].get<float>()) + 4,
-                  x1 = int(rect[0].get<float>() + rect[2].get<float>()) - 4;
-        const int y1 = h - int(rect[1].get<float>()) - 4,
-                  y0 = h - int(rect[1].get<float>() + rect[3].get<float>()) + 4;
-        int hits = 0, all = 0;
-        for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
-            for (int x = std::max(0, x0); x < std::min(w, x1); ++x) {
-                const uint8_t* p = &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3];
-                hits += std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
-                        std::abs(p[2] - b) <= tolerance;
-                all++;
-            }
-        return all ? double(hits) / all : 0;
-    }
-};
+/// Share of the pixels of a report rectangle (bottom-left origin) within `tolerance` of a colour.
+double Share(const Picture& pic, const nlohmann::json& rect, int r, int g, int b, int tolerance) {
+    const int w = pic.w, h = pic.h;
+    const int x0 = int(rect[0].get<float>()) + 4, x1 = int(rect[0].get<float>() + rect[2].get<float>()) - 4;
+    const int y1 = h - int(rect[1].get<float>()) - 4,
+              y0 = h - int(rect[1].get<float>() + rect[3].get<float>()) + 4;
+    int hits = 0, all = 0;
+    for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(w, x1); ++x) {
+            const uint8_t* p = pic.At(x, y);
+            hits += std::abs(p[0] - r) <= tolerance && std::abs(p[1] - g) <= tolerance &&
+                    std::abs(p[2] - b) <= tolerance;
+            all++;
+        }
+    return all ? double(hits) / all : 0;
+}
 
 const nlohmann::json* Find(const nlohmann::json& list, const std::string& name) {
     for (const auto& e : list)
@@ -87,8 +56,9 @@ int main(int argc, char** argv) {
                       data = dir + "/feedback_data";
     std::system(("rm -rf '" + data + "'").c_str());
     std::ofstream(settings) << R"({"mail": {"host": ""}})";
-    int code = Run({game, "--settings", settings, "--data-dir", data, "--script", script, "--frames", "160",
-                    "--capture", "105:" + before, "--capture", "150:" + after, "--report", report});
+    int code = ih::test::RunProgram({game, "--settings", settings, "--data-dir", data, "--script", script,
+                                     "--frames", "160", "--capture", "105:" + before, "--capture",
+                                     "150:" + after, "--report", report});
     if (code == 3) {
         std::printf("feedback_capture_check: skipped, no display\n");
         return kSkipped;
@@ -111,8 +81,8 @@ int main(int argc, char** argv) {
     Picture form, message;
     if (!form.Load(before) || !message.Load(after)) return Fail("no readable captures in " + dir);
     // The Send button's authored green (0.18, 0.55, 0.3), then dimmed under the message window.
-    const double green = form.Share((*send)["rect"], 46, 140, 77, 24);
-    const double greenAfter = message.Share((*send)["rect"], 46, 140, 77, 24);
+    const double green = Share(form, (*send)["rect"], 46, 140, 77, 24);
+    const double greenAfter = Share(message, (*send)["rect"], 46, 140, 77, 24);
     std::printf(
         "feedback_capture_check: %dx%d, Send button green %.0f%% with the form, %.0f%% under the message\n",
         form.w, form.h, green * 100, greenAfter * 100);

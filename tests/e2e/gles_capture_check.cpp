@@ -5,6 +5,7 @@
 // (same draw calls, triangles, instances and particles), and the captured frames match up to the
 // small differences of shader precision. Exit 77 (skipped) when no display can be opened.
 #include "../support/RunProgram.h"
+#include "tests/support/Picture.h"
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -15,13 +16,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb_image.h>
-#pragma GCC diagnostic pop
 
 namespace fs = std::filesystem;
 
@@ -49,18 +43,7 @@ const Case kCases[] = {
     {"chase", {"--scene", "GeneralGameState", "--autoplay", "--seed", "3"}, {300, 535, 900}},
 };
 
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<unsigned char> px;
-    bool Load(const std::string& path) {
-        int n = 0;
-        unsigned char* img = stbi_load(path.c_str(), &w, &h, &n, 3);
-        if (!img) return false;
-        px.assign(img, img + size_t(w) * size_t(h) * 3);
-        stbi_image_free(img);
-        return true;
-    }
-};
+using ih::test::Picture;
 
 struct Run {
     int code = -1;

@@ -2,25 +2,16 @@
 // script's clicks landed (the run report's click counts) and that the capture shows it: the
 // clicked counter's button looks different between the two pictures, while an untouched button
 // looks the same. Exit 77 (skipped) when no display can be opened.
+#include "../support/RunProgram.h"
+#include "tests/support/Picture.h"
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <set>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
-
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb_image.h>
-#pragma GCC diagnostic pop
-
-extern char** environ;
 
 namespace {
 
@@ -33,36 +24,12 @@ int Fail(const std::string& why) {
     return 1;
 }
 
-int Run(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
-
 nlohmann::json ReadJson(const std::string& path) {
     std::ifstream in(path);
     return nlohmann::json::parse(in, nullptr, false);
 }
 
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgb;
-    bool Load(const std::string& path) {
-        int n = 0;
-        uint8_t* p = stbi_load(path.c_str(), &w, &h, &n, 3);
-        if (!p) return false;
-        rgb.assign(p, p + size_t(w) * size_t(h) * 3);
-        stbi_image_free(p);
-        return true;
-    }
-    const uint8_t* At(int x, int y) const { return &rgb[(size_t(y) * size_t(w) + size_t(x)) * 3]; }
-};
+using ih::test::Picture;
 
 // Report rectangles are screen pixels from the bottom-left corner; pictures have rows from the top.
 struct Box {
@@ -111,23 +78,23 @@ int main(int argc, char** argv) {
     const std::string clickedJson = dir + "/showroom_clicked.json", idleJson = dir + "/showroom_idle.json";
     for (const std::string& f : {clickedPng, idlePng, clickedJson, idleJson})
         std::remove(f.c_str());
-    int code = Run({game, "--scene", "Showroom", "--script", script, "--frames", "120", "--capture",
-                    "100:" + clickedPng, "--report", clickedJson});
+    int code = ih::test::RunProgram({game, "--scene", "Showroom", "--script", script, "--frames", "120",
+                                     "--capture", "100:" + clickedPng, "--report", clickedJson});
     if (code == 3) {
         std::printf("showroom_click_check: skipped, no display\n");
         return kSkipped;
     }
     if (code != 0) return Fail("the scripted run exited with " + std::to_string(code));
-    if (Run({game, "--scene", "Showroom", "--frames", "120", "--capture", "100:" + idlePng, "--report",
-             idleJson}) != 0)
+    if (ih::test::RunProgram({game, "--scene", "Showroom", "--frames", "120", "--capture", "100:" + idlePng,
+                              "--report", idleJson}) != 0)
         return Fail("the run without script failed");
 
     Picture clicked, idle;
     if (!clicked.Load(clickedPng) || !idle.Load(idlePng)) return Fail("no readable captures in " + dir);
     if (clicked.w != idle.w || clicked.h != idle.h) return Fail("the two captures differ in size");
     std::set<int> colours;
-    for (size_t i = 0; i + 2 < clicked.rgb.size(); i += 3 * 7)
-        colours.insert(clicked.rgb[i] >> 3 << 10 | clicked.rgb[i + 1] >> 3 << 5 | clicked.rgb[i + 2] >> 3);
+    for (size_t i = 0; i + 2 < clicked.px.size(); i += 3 * 7)
+        colours.insert(clicked.px[i] >> 3 << 10 | clicked.px[i + 1] >> 3 << 5 | clicked.px[i + 2] >> 3);
     if (colours.size() < 64) return Fail("the capture is blank or nearly so");
 
     nlohmann::json clickedReport = ReadJson(clickedJson), idleReport = ReadJson(idleJson);

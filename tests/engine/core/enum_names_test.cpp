@@ -42,7 +42,9 @@ template <class E> void ExpectRoundTrip(const std::vector<std::string>& expected
     std::string lower = expected[0];
     for (char& c : lower)
         c = char(std::tolower(static_cast<unsigned char>(c)));
-    if (lower != expected[0]) EXPECT_FALSE(EnumNames<E>::FromName(lower, untouched)) << lower;
+    if (lower != expected[0]) {
+        EXPECT_FALSE(EnumNames<E>::FromName(lower, untouched)) << lower;
+    }
     EXPECT_EQ(size_t(untouched), expected.size() - 1);
     // A value that is no member (a cast in code) reads as the first member.
     EXPECT_STREQ(EnumNames<E>::ToName(E(expected.size() + 3)), expected[0].c_str());

@@ -152,8 +152,9 @@ TEST_F(RoadBlocks, AWokenRoadBlockTellsOnlyTrackingGunsWithATruckToFire) {
     Frames(3);
     for (const LogEntry& e : Debug::captured())
         EXPECT_EQ(e.text.find("without a target"), std::string::npos) << e.text;
-    if (!block->firePoint->StaticGroupGuns.empty())
+    if (!block->firePoint->StaticGroupGuns.empty()) {
         EXPECT_GT(RunStatistics::guns.shots, shots) << "the static group fires";
+    }
 }
 
 TEST_F(RoadBlocks, ATruckInTheTriggerMakesItTargetEveryTruckWithinAHundredMetres) {

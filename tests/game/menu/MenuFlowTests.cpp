@@ -51,8 +51,9 @@ protected:
     }
     /// A save whose best session distance is `metres`, then the menu scene.
     MenuHandler* OpenMenu(int32_t bestDistance = 0) {
-        if (bestDistance > 0)
+        if (bestDistance > 0) {
             EXPECT_TRUE(PlayerStaticDataHandler::SaveData(*player, PlayerSessionData(bestDistance, 2, 30)));
+        }
         if (!SceneManager::LoadSceneNow("MainMenuWithCustomization")) return nullptr;
         Frames(2);
         return MenuHandler::Instance();

@@ -4,23 +4,14 @@
 // band, the statistics' leaderboard buttons show their authored colours, and the PLAY button's
 // label differs between the two languages. Exit 77 (skipped) when no display can be opened.
 #include "../../support/RunProgram.h"
+#include "tests/support/Picture.h"
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb_image.h>
-#pragma GCC diagnostic pop
-
-extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
@@ -32,20 +23,7 @@ int Fail(const std::string& why) {
     return 1;
 }
 
-struct Picture {
-    int w = 0, h = 0;
-    std::vector<unsigned char> px;
-    bool Load(const std::string& path) {
-        int n = 0;
-        unsigned char* img = stbi_load(path.c_str(), &w, &h, &n, 3);
-        if (!img) return false;
-        px.assign(img, img + size_t(w) * size_t(h) * 3);
-        stbi_image_free(img);
-        return true;
-    }
-    // Top-down pixel coordinates of a 1280 x 720 window.
-    const unsigned char* at(int x, int y) const { return &px[(size_t(y) * size_t(w) + size_t(x)) * 3]; }
-};
+using ih::test::Picture;
 
 bool Orange(const unsigned char* p) {
     return p[0] > 190 && p[1] > 100 && p[1] < 180 && p[2] < 90;
@@ -106,20 +84,20 @@ int main(int argc, char** argv) {
         if (!main[l].Load(png[0]) || !tutorial.Load(png[1]) || !stats.Load(png[2]))
             return Fail("a capture is missing");
         if (main[l].w != 1280 || main[l].h != 720) return Fail("the window is not 1280 x 720");
-        if (!Orange(main[l].at(100, 240)))
-            return Fail(tag + ": no orange PLAY button: " + Describe(main[l].at(100, 240)));
-        if (!Reddish(tutorial.at(220, 200)))
-            return Fail(tag + ": no fire area in the tutorial: " + Describe(tutorial.at(220, 200)));
-        if (!Bluish(tutorial.at(420, 520)))
-            return Fail(tag + ": no move band in the tutorial: " + Describe(tutorial.at(420, 520)));
-        if (!Greenish(stats.at(1120, 157)))
-            return Fail(tag + ": no leaderboard button: " + Describe(stats.at(1120, 157)));
+        if (!Orange(main[l].At(100, 240)))
+            return Fail(tag + ": no orange PLAY button: " + Describe(main[l].At(100, 240)));
+        if (!Reddish(tutorial.At(220, 200)))
+            return Fail(tag + ": no fire area in the tutorial: " + Describe(tutorial.At(220, 200)));
+        if (!Bluish(tutorial.At(420, 520)))
+            return Fail(tag + ": no move band in the tutorial: " + Describe(tutorial.At(420, 520)));
+        if (!Greenish(stats.At(1120, 157)))
+            return Fail(tag + ": no leaderboard button: " + Describe(stats.At(1120, 157)));
     }
     // The PLAY label reads PLAY in one picture and ИГРАТЬ in the other.
     int differ = 0;
     for (int y = 180; y < 230; ++y)
         for (int x = 150; x < 350; ++x) {
-            const unsigned char *a = main[0].at(x, y), *b = main[1].at(x, y);
+            const unsigned char *a = main[0].At(x, y), *b = main[1].At(x, y);
             if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 90) ++differ;
         }
     if (differ < 200)

@@ -94,7 +94,9 @@ TEST_P(OneLanguageTest, EveryChaseWindowSpeaksTheChosenLanguageOnly) {
         for (const std::string& s : VisibleTexts(root)) {
             // "OK" and the "$" rows are the same in both languages; nothing mixes the two.
             EXPECT_FALSE(HasCyrillic(s) && HasLatin(s)) << name << ": " << s;
-            if (!russian) EXPECT_FALSE(HasCyrillic(s)) << name << ": " << s;
+            if (!russian) {
+                EXPECT_FALSE(HasCyrillic(s)) << name << ": " << s;
+            }
         }
     }
 }

@@ -34,17 +34,21 @@ public:
     QueryBroadphase();
     ~QueryBroadphase() override;
 
+    /// Bullet's proxy, placed in a ray tree too (when it stands for a collision object).
     btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
                                    void* userPtr, int collisionFilterGroup, int collisionFilterMask,
                                    btDispatcher* dispatcher) override;
+    /// Takes the proxy out of its ray tree and Bullet's.
     void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+    /// New bounds for Bullet and the ray trees; a change moves small things to the moving tree.
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                  btDispatcher* dispatcher) override;
     /// Bullet's pair pass, once a tick; things that have stayed put long enough settle.
     void calculateOverlappingPairs(btDispatcher* dispatcher) override;
-    /// Calls the callback for each proxy whose bounds the segment from..to meets (bounds grown by
-    /// -aabbMax..-aabbMin, as Bullet's sweeps expect), nearest branch first; branches entered
-    /// beyond the callback's `m_lambda_max` (re-read after every call) are skipped.
+    /// Calls the callback for each proxy whose bounds the ray meets (bounds grown by
+    /// -aabbMax..-aabbMin, as Bullet's sweeps expect), nearest branch first. As in Bullet the ray
+    /// runs from `rayFrom` along the callback's direction for `m_lambda_max` metres; branches
+    /// entered beyond `m_lambda_max` (re-read after every call) are skipped.
     void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
                  const btVector3& aabbMin = btVector3(0, 0, 0),
                  const btVector3& aabbMax = btVector3(0, 0, 0)) override;

@@ -24,7 +24,7 @@ namespace ih {
 class QueryBroadphase final : public btDbvtBroadphase {
 public:
     /// Bounds with a side longer than this (metres) go to the tree of large things.
-    static constexpr float kLargeSide = 128;
+    static constexpr float kLargeSide = 64;
     /// Whatever has not moved for this many ticks is asked about in the static tree (a body at
     /// rest, a road piece placed after it was switched on); one that moves again goes back to the
     /// moving tree. Static scenery starts there.

@@ -14,6 +14,7 @@ constexpr float kSlack = 1e-3f;
 // Four floats worked on at once (x, y, z and a spare lane that stays 0), by the compiler's vector
 // extension: the slab test below is the inner loop of every ray.
 typedef float Float4 __attribute__((vector_size(16)));
+typedef int Int4 __attribute__((vector_size(16)));
 static_assert(sizeof(btVector3) == sizeof(Float4), "btVector3 holds four floats");
 
 inline Float4 Load(const float* p) {
@@ -92,8 +93,46 @@ void QueryBroadphase::WalkBounds(const BoundsTree& tree, btBroadphaseRayCallback
         inv[a] = Float4{} + enter.inv[a];
     }
     m_stack.clear();
-    m_stack.push_back({&nodes[0], 0, false});
-    while (!m_stack.empty()) {
+    const BoundsTree::Node* node = &nodes[0];
+    for (;;) {
+        if (node) {
+            Float4 tIn = Float4{}, tOut = Float4{} + limit;
+            for (int a = 0; a < 3; ++a) {
+                const Float4 lo = (Load(node->lo[a]) - fromLo[a]) * inv[a];
+                const Float4 hi = (Load(node->hi[a]) - fromHi[a]) * inv[a];
+                const Float4 near = lo < hi ? lo : hi, far = lo < hi ? hi : lo;
+                tIn = tIn < near ? near : tIn;
+                tOut = far < tOut ? far : tOut;
+            }
+            const Int4 hit = tIn <= tOut;
+            float at[4];
+            int lanes[4];
+            std::memcpy(at, &tIn, sizeof at);
+            std::memcpy(lanes, &hit, sizeof lanes);
+            // The lanes met, farthest first: the nearest is opened next, straight away when it
+            // is a branch.
+            int met[4], count = 0;
+            for (int lane = 0; lane < 4; ++lane) {
+                if (!lanes[lane]) continue;
+                int i = count++;
+                for (; i > 0 && at[met[i - 1]] < at[lane]; --i)
+                    met[i] = met[i - 1];
+                met[i] = lane;
+            }
+            const BoundsTree::Node* next = nullptr;
+            for (int i = 0; i < count; ++i) {
+                const int child = node->child[met[i]];
+                if (child >= 0 && i == count - 1)
+                    next = &nodes[std::size_t(child)];
+                else if (child >= 0)
+                    m_stack.push_back({&nodes[std::size_t(child)], at[met[i]], false});
+                else
+                    m_stack.push_back({&tree.item(BoundsTree::ItemOf(child)), at[met[i]], true});
+            }
+            node = next;
+            if (node) continue;
+        }
+        if (m_stack.empty()) return;
         const Pending p = m_stack.back();
         m_stack.pop_back();
         if (p.enter > limit) continue; // a closer hit came in meanwhile
@@ -102,31 +141,7 @@ void QueryBroadphase::WalkBounds(const BoundsTree& tree, btBroadphaseRayCallback
             limit = cb.m_lambda_max;
             continue;
         }
-        auto* node = static_cast<const BoundsTree::Node*>(p.node);
-        Float4 tIn = Float4{}, tOut = Float4{} + limit;
-        for (int a = 0; a < 3; ++a) {
-            const Float4 lo = (Load(node->lo[a]) - fromLo[a]) * inv[a];
-            const Float4 hi = (Load(node->hi[a]) - fromHi[a]) * inv[a];
-            const Float4 near = lo < hi ? lo : hi, far = lo < hi ? hi : lo;
-            tIn = tIn < near ? near : tIn;
-            tOut = far < tOut ? far : tOut;
-        }
-        // The lanes met, farthest first onto the stack so the nearest is opened next.
-        int met[4], count = 0;
-        for (int lane = 0; lane < 4; ++lane) {
-            if (!(tIn[lane] <= tOut[lane])) continue;
-            int at = count++;
-            for (; at > 0 && tIn[met[at - 1]] < tIn[lane]; --at)
-                met[at] = met[at - 1];
-            met[at] = lane;
-        }
-        for (int i = 0; i < count; ++i) {
-            const int child = node->child[met[i]];
-            if (child >= 0)
-                m_stack.push_back({&nodes[std::size_t(child)], tIn[met[i]], false});
-            else
-                m_stack.push_back({&tree.item(BoundsTree::ItemOf(child)), tIn[met[i]], true});
-        }
+        node = static_cast<const BoundsTree::Node*>(p.node);
     }
 }
 

@@ -6,9 +6,11 @@
 #include "engine/core/Lifecycle.h"
 #include "engine/core/ObjectBuilder.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Template.h"
 
 #include <chrono>
 #include <map>
+#include <set>
 
 namespace ih {
 namespace {
@@ -23,6 +25,10 @@ struct SceneState {
     std::unique_ptr<Scene> staged;
     bool stagedReady = false;
     std::map<std::string, SceneManager::ScenePreparer, std::less<>> preparers;
+    // Templates the staged scene's document builds from, read ahead before its preparer runs.
+    std::vector<std::string> templatesAhead;
+    std::set<std::string, std::less<>> templatesListed;
+    size_t templatesRead = 0;
     // The activation whose first frame is being timed.
     std::shared_ptr<AsyncOperation> timing;
 };
@@ -78,6 +84,33 @@ static void DropStaged() {
     if (s.staged) s.staged->Clear();
     s.staged.reset();
     s.stagedReady = false;
+    s.templatesAhead.clear();
+    s.templatesListed.clear();
+    s.templatesRead = 0;
+}
+
+// Lists the templates an object node builds from, its children's included, each once.
+static void ListTemplates(const nlohmann::json& node) {
+    SceneState& s = S();
+    if (!node.is_object()) return;
+    if (auto t = node.find("template"); t != node.end() && t->is_string())
+        if (s.templatesListed.insert(t->get<std::string>()).second)
+            s.templatesAhead.push_back(t->get<std::string>());
+    if (auto ch = node.find("children"); ch != node.end() && ch->is_array())
+        for (const auto& child : *ch)
+            ListTemplates(child);
+}
+
+// Reads the listed templates (and those they nest) into the asset cache until `deadline`, one at
+// least; true once all are read. Letting the scene in then builds it without reading a file.
+static bool ReadTemplatesAhead(std::chrono::steady_clock::time_point deadline) {
+    SceneState& s = S();
+    for (bool first = true; s.templatesRead < s.templatesAhead.size(); first = false) {
+        if (!first && std::chrono::steady_clock::now() >= deadline) return false;
+        if (const Template* t = AssetDatabase::FindTemplate(s.templatesAhead[s.templatesRead++]))
+            ListTemplates(t->root());
+    }
+    return true;
 }
 
 static void Activate(const std::string& name, const nlohmann::json& doc) {
@@ -146,6 +179,11 @@ void SceneManager::SetScenePreparer(const std::string& sceneName, ScenePreparer 
         S().preparers.erase(sceneName);
 }
 
+bool SceneManager::ScenePrepared(std::string_view sceneName) {
+    const SceneState& s = S();
+    return s.stagedReady && s.staged && s.staged->name() == sceneName;
+}
+
 Scene* SceneManager::CreateEmptyScene(std::string_view name) {
     SceneState& s = S();
     std::string previous = s.active ? s.active->name() : "";
@@ -189,7 +227,9 @@ void SceneManager::ProcessPendingLoads() {
         if (!s.read[i].first->m_allow) continue;
         auto [op, doc] = std::move(s.read[i]);
         s.read.erase(s.read.begin() + long(i));
-        op->m_activationStart = std::chrono::steady_clock::now();
+        op->m_activationStart = op->m_allowedAt != std::chrono::steady_clock::time_point{}
+                                    ? op->m_allowedAt
+                                    : std::chrono::steady_clock::now();
         Activate(op->m_scene, doc);
         op->m_activationMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
                                                                        op->m_activationStart)
@@ -205,10 +245,16 @@ void SceneManager::ProcessPendingLoads() {
         auto p = s.preparers.find(name);
         if (p != s.preparers.end()) {
             if (s.staged && s.staged->name() != name) DropStaged();
-            if (!s.staged) s.staged = std::make_unique<Scene>(name);
+            if (!s.staged) {
+                s.staged = std::make_unique<Scene>(name);
+                if (auto objects = s.read.front().second.find("objects");
+                    objects != s.read.front().second.end() && objects->is_array())
+                    for (const auto& node : *objects)
+                        ListTemplates(node);
+            }
             const auto deadline = std::chrono::steady_clock::now() +
                                   std::chrono::microseconds(int64_t(kPrepareBudgetMs * 1000));
-            s.stagedReady = p->second(s.staged.get(), deadline);
+            if (ReadTemplatesAhead(deadline)) s.stagedReady = p->second(s.staged.get(), deadline);
         }
     }
     if (s.hasPendingLoad) {

@@ -25,11 +25,15 @@ public:
     float progress() const { return m_progress; }
     bool isDone() const { return m_done; }
     bool allowSceneActivation() const { return m_allow; }
-    void SetAllowSceneActivation(bool allow) { m_allow = allow; }
+    void SetAllowSceneActivation(bool allow) {
+        if (allow && !m_allow) m_allowedAt = std::chrono::steady_clock::now();
+        m_allow = allow;
+    }
     const std::string& sceneName() const { return m_scene; }
-    /// Milliseconds of wall time from the moment activation began (building the scene and waking
-    /// its objects) to the end of the new scene's first frame, whose starts wake its pools; 0
-    /// until it is done, the activation alone until that first frame has ended.
+    /// Milliseconds of wall time from the moment a held load was allowed in (Play pressed), or
+    /// else from the moment activation began, to the end of the new scene's first frame, whose
+    /// starts wake its pools; 0 until it is done, the time to the end of the activation until that
+    /// first frame has ended.
     double activationMs() const { return m_activationMs; }
 
 private:
@@ -45,6 +49,7 @@ private:
     int m_framesWaited = 0;
     std::future<Read> m_reading;
     std::chrono::steady_clock::time_point m_activationStart;
+    std::chrono::steady_clock::time_point m_allowedAt; // when a held load was let in
 };
 
 /// Loads scenes by name from assets/scenes/. Objects marked persistent live in a scene of their
@@ -74,8 +79,12 @@ public:
     /// Work done for a scene while its background load is held back: gets the scene the load
     /// will activate (not active yet; whatever is built into it stays asleep until then) and the
     /// moment to stop by; returns true when it has nothing left to do. At most one per scene name.
+    /// Before the preparer's first call, the templates the scene's document builds from are read
+    /// into the asset cache (a few milliseconds a frame as well).
     using ScenePreparer = std::function<bool(Scene* staged, std::chrono::steady_clock::time_point deadline)>;
     static void SetScenePreparer(const std::string& sceneName, ScenePreparer preparer);
+    /// True once the preparer of the held load of `sceneName` has finished (tests, benchmarks).
+    static bool ScenePrepared(std::string_view sceneName);
     /// Wall milliseconds a held load may spend preparing its scene in one frame.
     static constexpr double kPrepareBudgetMs = 3;
 

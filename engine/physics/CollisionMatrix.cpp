@@ -77,10 +77,11 @@ bool CollisionMatrix::Load(const std::string& projectFile) {
     auto it = j.find("collision");
     if (it == j.end()) return true;
     const nlohmann::json& c = *it;
-    if (!c.is_object() || (c.contains("ignore") && !c["ignore"].is_array())) {
+    if (!c.is_object() || (c.contains("ignore") && !c["ignore"].is_array()) ||
+        (c.contains("only") && !c["only"].is_object())) {
         Debug::LogError("project file " + projectFile +
-                        ": \"collision\" must be {\"ignore\": [[\"LayerA\", \"LayerB\"], ...]}; every layer "
-                        "collides with every other");
+                        ": \"collision\" must be {\"ignore\": [[\"LayerA\", \"LayerB\"], ...], \"only\": "
+                        "{\"LayerA\": [\"LayerB\", ...], ...}}; every layer collides with every other");
         return false;
     }
     const nlohmann::json layers = j.value("layers", nlohmann::json());
@@ -94,6 +95,25 @@ bool CollisionMatrix::Load(const std::string& projectFile) {
             continue;
         }
         SetCollides(a, b, false);
+    }
+    const nlohmann::json only = c.value("only", nlohmann::json::object());
+    for (const auto& [name, partners] : only.items()) {
+        const int a = LayerIndex(layers, name);
+        uint32_t keep = 0;
+        bool ok = a >= 0 && partners.is_array();
+        for (size_t i = 0; ok && i < partners.size(); ++i) {
+            const int b = partners[i].is_string() ? LayerIndex(layers, partners[i].get<std::string>()) : -1;
+            ok = b >= 0;
+            if (ok) keep |= 1u << b;
+        }
+        if (!ok) {
+            Debug::LogError("project file " + projectFile + ": \"collision\" entry \"only\": {\"" + name +
+                            "\": " + partners.dump() +
+                            "} is not a layer name with a list of layer names; skipped");
+            continue;
+        }
+        for (int b = 0; b < 32; ++b)
+            if (!(keep >> b & 1u)) SetCollides(a, b, false);
     }
     return true;
 }

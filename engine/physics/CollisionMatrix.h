@@ -17,8 +17,10 @@ public:
     /// Changes with every edit, so the physics world can re-filter its pairs.
     static uint64_t revision();
 
-    /// Reads the "collision" key of the project file: {"ignore": [["LayerA", "LayerB"], ...]},
-    /// layer names as in its "layers" array. A missing key leaves everything colliding; a broken
+    /// Reads the "collision" key of the project file: {"ignore": [["LayerA", "LayerB"], ...],
+    /// "only": {"LayerA": ["LayerB", ...], ...}}, layer names as in its "layers" array. "ignore"
+    /// separates pairs of layers; "only" leaves a layer colliding with the listed layers and no
+    /// others (an empty list: with nothing). A missing key leaves everything colliding; a broken
     /// entry is reported and skipped, the rest still applies. False when the file is unreadable
     /// or the key is malformed (the matrix is then left as everything colliding).
     static bool Load(const std::string& projectFile);

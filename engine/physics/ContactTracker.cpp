@@ -4,10 +4,10 @@
 #include "engine/physics/BodyObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/ContactDispatcher.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 
-#include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 
 #include <algorithm>
@@ -29,7 +29,7 @@ ContactTracker::ContactTracker() {
     m_fresh.reserve(1024);
 }
 
-void ContactTracker::Collect(btCollisionDispatcher* d) {
+void ContactTracker::Collect(ContactDispatcher* d) {
     // Last step's pairs go into the table first, marked by their place in m_prev (as -2 - index);
     // a found pair then learns in the same look-up whether it was touching before. Only the new
     // ones need sorting before the two lists are merged in key order, as events have always gone
@@ -49,40 +49,15 @@ void ContactTracker::Collect(btCollisionDispatcher* d) {
         bool trigger = o0->getUserIndex() == kKindTrigger || o1->getUserIndex() == kKindTrigger;
         for (int j = 0; j < n; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
-            Collider* a = PhysicsWorld::ColliderOf(o0, pt.m_index0);
-            Collider* b = PhysicsWorld::ColliderOf(o1, pt.m_index1);
-            if (!a || !b || a == b) continue;
-            const bool swapped = a->instanceId() > b->instanceId();
-            const uint64_t ka = swapped ? b->instanceId() : a->instanceId();
-            const uint64_t kb = swapped ? a->instanceId() : b->instanceId();
-            const float distance = pt.getDistance();
-            // The points of one pair mostly come one after another: no look-up for those.
-            Pair* target = nullptr;
-            if (!m_now.empty() && m_now.back().ka == ka && m_now.back().kb == kb) {
-                target = &m_now.back();
-            } else if (int* slot = m_index.Find(ka, kb); slot && *slot >= 0) {
-                target = &m_now[size_t(*slot)];
-            } else {
-                const int at = int(m_now.size());
-                if (slot) m_match[size_t(-2 - *slot)] = at, *slot = at;
-                else m_index.Insert(ka, kb, at), m_fresh.push_back(at);
-                m_now.push_back(Pair{});
-                target = &m_now.back();
-                target->distance = std::numeric_limits<float>::infinity();
-            }
-            if (!(distance < target->distance)) continue; // keep the deepest point of each pair
-            Pair& p = *target;
-            p.ka = ka;
-            p.kb = kb;
-            p.a = swapped ? b : a;
-            p.b = swapped ? a : b;
-            p.trigger = trigger;
-            p.distance = distance;
-            p.pointOnA = FromBt(swapped ? pt.getPositionWorldOnB() : pt.getPositionWorldOnA());
-            p.pointOnB = FromBt(swapped ? pt.getPositionWorldOnA() : pt.getPositionWorldOnB());
-            p.normalOnB = swapped ? -FromBt(pt.m_normalWorldOnB) : FromBt(pt.m_normalWorldOnB);
+            Note(PhysicsWorld::ColliderOf(o0, pt.m_index0), PhysicsWorld::ColliderOf(o1, pt.m_index1), trigger,
+                 &pt);
         }
     }
+    // Trigger pairs of boxes and spheres only know whether they overlap.
+    for (const TriggerPair* t : d->triggerPairs())
+        if (t->Touching())
+            Note(PhysicsWorld::ColliderOf(t->object(0), t->childIndex(0)),
+                 PhysicsWorld::ColliderOf(t->object(1), t->childIndex(1)), true, nullptr);
     std::sort(m_fresh.begin(), m_fresh.end(), [this](int x, int y) {
         const Pair& px = m_now[size_t(x)];
         const Pair& py = m_now[size_t(y)];
@@ -109,6 +84,44 @@ void ContactTracker::Collect(btCollisionDispatcher* d) {
         }
     }
     m_prev.swap(m_next);
+}
+
+// One contact point of a collider pair (none for a trigger pair that only knows it overlaps).
+void ContactTracker::Note(Collider* a, Collider* b, bool trigger, const btManifoldPoint* pt) {
+    if (!a || !b || a == b) return;
+    const bool swapped = a->instanceId() > b->instanceId();
+    const uint64_t ka = swapped ? b->instanceId() : a->instanceId();
+    const uint64_t kb = swapped ? a->instanceId() : b->instanceId();
+    const float distance = pt ? pt->getDistance() : 0.f;
+    // The points of one pair mostly come one after another: no look-up for those.
+    Pair* target = nullptr;
+    if (!m_now.empty() && m_now.back().ka == ka && m_now.back().kb == kb) {
+        target = &m_now.back();
+    } else if (int* slot = m_index.Find(ka, kb); slot && *slot >= 0) {
+        target = &m_now[size_t(*slot)];
+    } else {
+        const int at = int(m_now.size());
+        if (slot) m_match[size_t(-2 - *slot)] = at, *slot = at;
+        else m_index.Insert(ka, kb, at), m_fresh.push_back(at);
+        m_now.push_back(Pair{});
+        target = &m_now.back();
+        target->distance = std::numeric_limits<float>::infinity();
+    }
+    if (!(distance < target->distance)) return; // keep the deepest point of each pair
+    Pair& p = *target;
+    p.ka = ka;
+    p.kb = kb;
+    p.a = swapped ? b : a;
+    p.b = swapped ? a : b;
+    p.trigger = trigger;
+    p.distance = distance;
+    if (!pt) {
+        p.pointOnA = p.pointOnB = p.normalOnB = Vec3(0);
+        return;
+    }
+    p.pointOnA = FromBt(swapped ? pt->getPositionWorldOnB() : pt->getPositionWorldOnA());
+    p.pointOnB = FromBt(swapped ? pt->getPositionWorldOnA() : pt->getPositionWorldOnB());
+    p.normalOnB = swapped ? -FromBt(pt->m_normalWorldOnB) : FromBt(pt->m_normalWorldOnB);
 }
 
 void ContactTracker::Purge(Collider* c, bool deliverNow) {

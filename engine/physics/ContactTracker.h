@@ -6,26 +6,28 @@
 #include <cstdint>
 #include <vector>
 
-class btCollisionDispatcher;
+class btManifoldPoint;
 
 namespace ih {
 
 class Collider;
+class ContactDispatcher;
 class Rigidbody;
 
-/// Turns Bullet's contact manifolds into begin and end events, once per collider pair: a solid
-/// pair begins when its colliders come within 1 cm and ends when Bullet drops the last contact
-/// point (2 cm apart); a trigger pair begins on overlap and ends likewise. A collider that is
-/// switched off or changes between solid and trigger ends its pairs at once. Events reach the
-/// enabled components of each collider's object and of its body's object (when that is another
-/// object), in the order the pairs were found; callbacks may switch physics objects on and off.
+/// Turns Bullet's contact manifolds and trigger pairs into begin and end events, once per collider
+/// pair: a solid pair begins when its colliders come within 1 cm and ends when Bullet drops the
+/// last contact point (2 cm apart); a trigger pair begins when the shapes overlap and ends when
+/// they are 2 cm apart (see TriggerPair). A collider that is switched off or changes between solid
+/// and trigger ends its pairs at once. Events reach the enabled components of each collider's
+/// object and of its body's object (when that is another object), in the order the pairs were
+/// found; callbacks may switch physics objects on and off.
 class ContactTracker {
 public:
     ContactTracker();
 
     /// After a simulation step: compares the touching pairs with the last step's and queues the
     /// differences. `Dispatch` delivers them.
-    void Collect(btCollisionDispatcher* dispatcher);
+    void Collect(ContactDispatcher* dispatcher);
     /// Ends every pair of `c` (its side is told only if its object is still active). With
     /// `deliverNow` the events go out at once, otherwise with the next Dispatch.
     void Purge(Collider* c, bool deliverNow);
@@ -55,6 +57,7 @@ private:
         Vec3 relativeVelocity; // b's body velocity minus a's
         Vec3 pointOnA, pointOnB, normalOnB;
     };
+    void Note(Collider* a, Collider* b, bool trigger, const btManifoldPoint* pt);
     void Queue(Kind kind, const Pair& p, bool beforeStep);
     void Deliver(const Event& e);
     void DeliverSide(const Event& e, Collider* self, Rigidbody* selfBody, Collider* other,

@@ -5,6 +5,7 @@
 #include "engine/physics/BodyObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/CollisionMatrix.h"
+#include "engine/physics/ContactDispatcher.h"
 #include "engine/physics/PhysicsAllocator.h"
 #include "engine/physics/QueryBroadphase.h"
 #include "engine/physics/Rigidbody.h"
@@ -77,8 +78,9 @@ PhysicsWorld::PhysicsWorld() {
     btDefaultCollisionConstructionInfo info;
     info.m_defaultMaxPersistentManifoldPoolSize = kManifoldPool;
     info.m_defaultMaxCollisionAlgorithmPoolSize = kAlgorithmPool;
+    info.m_customCollisionAlgorithmMaxElementSize = int(sizeof(TriggerPair));
     m_config = new btDefaultCollisionConfiguration(info);
-    m_dispatcher = new btCollisionDispatcher(m_config);
+    m_dispatcher = new ContactDispatcher(m_config);
     m_broadphase = new QueryBroadphase();
     m_solver = new PooledSolver();
     m_world = new btDiscreteDynamicsWorld(m_dispatcher, m_broadphase, m_solver, m_config);

@@ -109,7 +109,7 @@ private:
     void ObjectGone();
 
     btDefaultCollisionConfiguration* m_config = nullptr;
-    btCollisionDispatcher* m_dispatcher = nullptr;
+    ContactDispatcher* m_dispatcher = nullptr;
     btBroadphaseInterface* m_broadphase = nullptr;
     btSequentialImpulseConstraintSolver* m_solver = nullptr;
     btDiscreteDynamicsWorld* m_world = nullptr;

@@ -81,9 +81,11 @@ void MainMenuState::UpdateState(MenuHandler*) {
 }
 
 void MainMenuState::PlayGeneralGame(MenuHandler* owner) {
+    // The chase is let in first so that its start is timed from the press; it is built at the end
+    // of this frame, after the save below has reached the disk.
     if (PlayerStaticRunTimeData::maxTraveledDistancePerSession != 0) {
-        SaveBeforeChase();
         owner->ActivateGeneralGameScene();
+        SaveBeforeChase();
         return;
     }
     // First play: the controls come first, and the tutorial's OK starts the chase.
@@ -91,7 +93,7 @@ void MainMenuState::PlayGeneralGame(MenuHandler* owner) {
     owner->ShowBackButton(true);
     owner->SetBackButtonText("OK");
     MenuHandler::Bind(owner->backButton(),
-                      {[] { SaveBeforeChase(); }, [owner] { owner->ActivateGeneralGameScene(); }});
+                      {[owner] { owner->ActivateGeneralGameScene(); }, [] { SaveBeforeChase(); }});
 }
 
 void MainMenuState::OpenCustomization(MenuHandler* owner) {

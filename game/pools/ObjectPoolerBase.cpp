@@ -23,49 +23,13 @@ void ObjectPoolerBase::VisitFields(FieldVisitor& v) {
     v.Field("pools", pools);
 }
 
-namespace {
-void RemoveCloneSuffixes(GameObject* go) {
+// Clones are named after their template with "(Clone)"; in a pool they carry the template's name.
+void ObjectPoolerBase::RemoveCloneSuffixes(GameObject* go) {
     static constexpr std::string_view kClone = "(Clone)";
     std::string n = go->name();
     for (size_t at = n.find(kClone); at != std::string::npos; at = n.find(kClone, at))
         n.erase(at, kClone.size());
     go->SetName(n);
-}
-} // namespace
-
-GameObject* ObjectPoolerBase::TakePrebuiltParent() {
-    // A build cut short by an early Play still counts: what it made is woken, the rest cloned.
-    GameObject* parent = m_prebuilt.parent.Get();
-    if (parent && parent->scene() != SceneManager::activeScene()) parent = nullptr;
-    if (!parent) {
-        m_prebuilt = {};
-        return nullptr;
-    }
-    if (m_prebuilt.parentActive) parent->SetActive(true);
-    return parent;
-}
-
-int ObjectPoolerBase::TakePrebuilt(size_t i, int count, PoolQueue& queue) {
-    if (i >= m_prebuilt.objects.size()) return 0;
-    int taken = 0;
-    // As a clone is woken the moment it is made: the "(Clone)" name is what its wake-up sees.
-    for (size_t n = 0; n < m_prebuilt.objects[i].size() && taken < count; ++n) {
-        GameObject* go = m_prebuilt.objects[i][n].Get();
-        if (!go) continue;
-        if (m_prebuilt.active[i][n]) go->SetActive(true);
-        RemoveCloneSuffixes(go);
-        queue.PushBack(go);
-        taken++;
-    }
-    m_prebuilt.objects[i].clear();
-    return taken;
-}
-
-size_t ObjectPoolerBase::prebuiltCount() const {
-    size_t n = 0;
-    for (const auto& list : m_prebuilt.objects)
-        n += list.size();
-    return n;
 }
 
 void ObjectPoolerBase::AwakePooler() {
@@ -74,6 +38,9 @@ void ObjectPoolerBase::AwakePooler() {
     if (!parent) parent = parentInScenePrefab ? Instantiate(parentInScenePrefab) : nullptr;
     if (!parent) parent = GameObject::Create(name().empty() ? "ObjectPooler" : name());
     parentInScene = parent;
+    m_sleepers = {};
+    m_asleep = 0;
+    m_wakeCursor = 0;
     poolDictionary = {};
     queues = {};
     weights = {};
@@ -100,8 +67,10 @@ void ObjectPoolerBase::AwakePooler() {
         }
         PoolQueue queue;
         queue.Reserve(size_t(std::max(size, 1)));
-        // Objects built ahead first, then clones for whatever the build ahead did not reach.
-        const int ready = prebuilt ? TakePrebuilt(i, size, queue) : 0;
+        Sleepers sleepers;
+        // Objects built ahead first, left asleep, then clones for whatever the build ahead did not
+        // reach.
+        const int ready = prebuilt ? TakePrebuilt(i, size, queue, sleepers) : 0;
         const Template* t = size > ready ? pool.prefab.Get() : nullptr;
         if (ready > 0 || t) {
             for (int n = ready; t && n < size; ++n) {
@@ -112,12 +81,13 @@ void ObjectPoolerBase::AwakePooler() {
             }
             // Switched off together once all are made: whatever they start when switched on
             // (routines, list entries) then reaches the size of the whole pool out at once now,
-            // at the scene's start, rather than in play.
-            for (size_t n = 0; n < queue.size(); ++n)
+            // at the scene's start, rather than in play. (Those built ahead are off already.)
+            for (size_t n = size_t(ready); n < queue.size(); ++n)
                 queue.At(n)->SetActive(false);
         }
         poolDictionary.emplace(pool.tag, int(queues.size()));
         queues.push_back(std::move(queue));
+        m_sleepers.push_back(std::move(sleepers));
         weights.push_back(pool.weight);
         tags.push_back(pool.tag);
         totalWeight += pool.weight;
@@ -128,13 +98,16 @@ void ObjectPoolerBase::AwakePooler() {
 GameObject* ObjectPoolerBase::TakeFront(int index, std::string_view tag, bool keepInRotation) {
     PoolQueue& queue = queues[size_t(index)];
     // Something destroyed behind the pool's back is dropped rather than handed out.
-    while (!queue.empty() && !queue.Front())
+    while (!queue.empty() && !queue.Front()) {
+        LeavingFront(size_t(index));
         queue.PopFront();
+    }
     GameObject* go = queue.Front();
     if (!go) {
         Debug::LogError(name() + ": the pool " + std::string(tag) + " is empty");
         return nullptr;
     }
+    LeavingFront(size_t(index));
     if (keepInRotation)
         queue.Rotate();
     else

@@ -88,6 +88,15 @@ public:
     bool Prebuild(Scene* scene, std::chrono::steady_clock::time_point deadline);
     /// Objects built ahead and not yet taken by an awakening (tests, reports).
     size_t prebuiltCount() const;
+    /// Pooled objects of the last awakening that were built ahead and have not woken yet. The
+    /// awakening leaves them asleep in their queues; each wakes, exactly as the awakening would
+    /// have woken it (switched on under its clone's name, then off), when it is first taken from
+    /// its pool or when WakeAsleep reaches it, whichever comes first.
+    size_t asleepCount() const;
+    /// Wakes sleeping pooled objects a whole queue at a time, in pool order, while fewer than
+    /// `objects` objects (counting every object of each hierarchy) have woken and any are left;
+    /// how many woke.
+    size_t WakeAsleep(size_t objects);
 
     /// The queue of a tag, or null (tests and tools).
     const PoolQueue* FindQueue(std::string_view tag) const;
@@ -100,19 +109,40 @@ private:
         bool parentActive = true;
         std::vector<std::vector<Handle<GameObject>>> objects; // per pool, in clone order
         std::vector<std::vector<char>> active;                // authored activeSelf of each
+        std::vector<std::vector<uint32_t>> sizes;             // objects in each hierarchy
         size_t pool = 0;                                      // next pool to build
         bool done = false;
     };
+    /// One queue's objects left asleep by the awakening, in queue order. They stay at the front of
+    /// their queue until taken (a queue only ever takes from its front and adds at its back), so
+    /// the next one taken is always `objects[taken]`; those before `woken` are awake.
+    struct Sleepers {
+        std::vector<Handle<GameObject>> objects;
+        std::vector<char> active;
+        std::vector<uint32_t> sizes;
+        size_t taken = 0, woken = 0;
+    };
     GameObject* TakeFront(int queue, std::string_view tag, bool keepInRotation);
+    static void RemoveCloneSuffixes(GameObject* go);
+    /// Bookkeeping for the front object of a queue leaving it: woken first if it still sleeps.
+    void LeavingFront(size_t queue);
+    /// Wakes a sleeping object as the awakening would have (switched on under its clone's name,
+    /// then off); the object, or null when it needs no waking.
+    GameObject* SwitchOnSleeper(Sleepers& s, size_t i);
+    void SwitchOffSleeper(Sleepers& s, size_t i);
     /// Clones a pool makes at awakening (its size within 0..kMaxSize).
     int ClonesOf(const Pool& pool) const;
     /// The parent built ahead, woken, when it was built into the active scene (the build may have
     /// been cut short); null (and the objects built ahead forgotten) otherwise.
     GameObject* TakePrebuiltParent();
-    /// Pool i's objects built ahead, at most `count`, woken as clones are and queued; how many.
-    int TakePrebuilt(size_t i, int count, PoolQueue& queue);
+    /// Pool i's objects built ahead, at most `count`, queued asleep (see asleepCount); how many.
+    int TakePrebuilt(size_t i, int count, PoolQueue& queue, Sleepers& sleepers);
 
     Prebuilt m_prebuilt;
+    /// Per queue, parallel to `queues`.
+    std::vector<Sleepers> m_sleepers;
+    size_t m_asleep = 0;
+    size_t m_wakeCursor = 0; // first queue that may still hold sleepers
 };
 
 } // namespace ih

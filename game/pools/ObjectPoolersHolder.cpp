@@ -6,6 +6,9 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/data/Data.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace ih {
 
 IH_REGISTER_COMPONENT(ObjectPoolersHolder);
@@ -55,20 +58,48 @@ void ObjectPoolersHolder::Wake(std::shared_ptr<ObjectPoolerBase>& pooler, const 
     if (pooler) pooler->AwakePooler();
 }
 
+std::array<std::shared_ptr<ObjectPoolerBase>*, 12> ObjectPoolersHolder::GeneralGameStatePoolers() {
+    return {&BattleUnitPooler,
+            &RoadPooler,
+            &ObstaclePooler,
+            &StoneBlockagePooler,
+            &EffectPooler,
+            &EventPooler,
+            &TrucksFirePointPooler,
+            &RoadBlocksFirePointPooler,
+            &HelicoptersFirePointPooler,
+            &GunsPooler,
+            &TrucksPooler,
+            &EnemyPooler};
+}
+
 void ObjectPoolersHolder::AwakeGeneralGameStatePoolers() {
     Data::SetObjectPoolersHolder(this);
-    Wake(BattleUnitPooler, "BattleUnitPooler");
-    Wake(RoadPooler, "RoadPooler");
-    Wake(ObstaclePooler, "ObstaclePooler");
-    Wake(StoneBlockagePooler, "StoneBlockagePooler");
-    Wake(EffectPooler, "EffectPooler");
-    Wake(EventPooler, "EventPooler");
-    Wake(TrucksFirePointPooler, "TrucksFirePointPooler");
-    Wake(RoadBlocksFirePointPooler, "RoadBlocksFirePointPooler");
-    Wake(HelicoptersFirePointPooler, "HelicoptersFirePointPooler");
-    Wake(GunsPooler, "GunsPooler");
-    Wake(TrucksPooler, "TrucksPooler");
-    Wake(EnemyPooler, "EnemyPooler");
+    const auto poolers = GeneralGameStatePoolers();
+    size_t asleep = 0;
+    for (size_t i = 0; i < poolers.size(); ++i) {
+        Wake(*poolers[i], kGeneralGameStatePoolers[i]);
+        if (*poolers[i]) asleep += (*poolers[i])->asleepCount();
+    }
+    if (asleep == 0) return;
+    // Everything must be awake long before steady play, whose frames allocate nothing: a holder
+    // that cannot run a routine wakes it all now.
+    if (!StartCoroutine(WakeSleepingPools()).running())
+        for (auto* p : poolers)
+            if (*p) (*p)->WakeAsleep(SIZE_MAX);
+}
+
+Routine ObjectPoolersHolder::WakeSleepingPools() {
+    for (bool asleep = true; asleep;) {
+        co_await NextFrame{};
+        size_t budget = kWakeObjectsPerFrame;
+        asleep = false;
+        for (auto* p : GeneralGameStatePoolers()) {
+            if (!*p) continue;
+            budget -= std::min(budget, (*p)->WakeAsleep(budget));
+            asleep |= (*p)->asleepCount() > 0;
+        }
+    }
 }
 
 void ObjectPoolersHolder::AwakeCustomizationGameStatePooler() {

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/Routine.h"
 #include "game/framework/Singleton.h"
 #include "game/pools/ObjectPoolerBase.h"
 
@@ -40,7 +41,13 @@ public:
     /// The chase scene's preparer (registered with SceneManager for "GeneralGameState"): builds
     /// the chase's pools ahead into the loading scene until `deadline`; true once all are built.
     static bool PrebuildGeneralGameStatePoolers(Scene* staged, std::chrono::steady_clock::time_point deadline);
+    /// Pooled objects built ahead stay asleep at first: the chase's first frame wakes only those it
+    /// takes, and from the next frame on the rest wake kWakeObjectsPerFrame objects a frame.
     void AwakeGeneralGameStatePoolers();
+    /// Objects of sleeping pooled hierarchies woken per chase frame after the first (a count, not a
+    /// time, so that a seeded run wakes them in the same frames every time): about a millisecond
+    /// here, and all of the chase's pools within the first second.
+    static constexpr size_t kWakeObjectsPerFrame = 4000;
     /// The customization scene: registers with Data, then wakes truck fire points, guns, trucks.
     void AwakeCustomizationGameStatePooler();
 
@@ -48,6 +55,9 @@ public:
 
 private:
     void Wake(std::shared_ptr<ObjectPoolerBase>& pooler, const char* name);
+    /// The chase's poolers in the order they are woken.
+    std::array<std::shared_ptr<ObjectPoolerBase>*, 12> GeneralGameStatePoolers();
+    Routine WakeSleepingPools();
 };
 
 } // namespace ih

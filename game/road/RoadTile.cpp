@@ -26,6 +26,18 @@ bool IsPlayer(const Collider* c) {
     const Rigidbody* body = c->attachedRigidbody();
     return body && body->gameObject()->CompareTag(kPlayerTag);
 }
+// Every object below `go` (itself included, inactive ones too) on the obstacle layer, once per
+// collider it carries, in the order a search for colliders meets them. Only objects on the layer
+// are asked for their colliders: a tile holds hundreds of objects and a handful of obstacles, and
+// every tile of the road pool does this as it wakes.
+void ListObstacles(GameObject* go, int layer, std::vector<Handle<GameObject>>& out) {
+    if (go->layer() == layer)
+        for (const auto& c : go->components())
+            if (dynamic_cast<const Collider*>(c.get())) out.push_back(go);
+    Transform* t = go->transform();
+    for (int i = 0; i < t->childCount(); ++i)
+        ListObstacles(t->GetChild(i)->gameObject(), layer, out);
+}
 } // namespace
 
 void RoadTile::VisitFields(FieldVisitor& v) {
@@ -47,11 +59,8 @@ void RoadTile::Awake() {
                         [holder](const Handle<PhysicalEnvironmentHolder>& h) { return h.Get() == holder; });
         if (!listed) environmentHolders.push_back(holder);
     }
-    const int obstacle = LayerMask::NameToLayer("Obstacle");
-    std::vector<Collider*> colliders;
-    gameObject()->GetComponentsInChildren<Collider>(colliders, true);
-    for (Collider* c : colliders)
-        if (c->gameObject()->layer() == obstacle) m_obstacles.push_back(c->gameObject());
+    m_obstacles.clear();
+    ListObstacles(gameObject(), LayerMask::NameToLayer("Obstacle"), m_obstacles);
 }
 
 void RoadTile::OnTriggerEnter(Collider* other) {

@@ -13,7 +13,8 @@ namespace ih {
 class TruckData;
 
 /// Reads and writes the three save files in the persistent data folder through SaveFile: every save
-/// replaces its file whole and atomically and keeps the file it replaced as "<file>.last-good". A damaged
+/// replaces its file whole and atomically and keeps the file it replaced as "<file>.last-good" (a save
+/// of what the file already holds writes nothing). A damaged
 /// file is moved aside (kept as "<file>.damaged-<time>", one warning naming it) and its last good copy
 /// takes its place; a file the storage refuses to read is left alone and not saved for the run. For
 /// "/player.data" the player is told through SaveNotices.

@@ -4,6 +4,7 @@
 #include "engine/platform/FileStore.h"
 #include "engine/serial/NrbfReader.h"
 
+#include <algorithm>
 #include <set>
 
 namespace ih {
@@ -123,7 +124,18 @@ bool SaveFile::Write(const std::string& path, std::span<const std::uint8_t> byte
         error = "saving is off while the game runs, because " + path + " could not be read";
         return false;
     }
-    return FileStore::Instance().Write(path, bytes, error);
+    FileStore& files = FileStore::Instance();
+    // Writing a file durably costs milliseconds of syncing (Play saves on the frame it is pressed):
+    // a save of exactly the bytes the file already holds is not written again. The file is read
+    // back, not remembered, so a change from elsewhere is still seen; a leftover of an unfinished
+    // save is a newer copy in waiting that the next load would take, so the save then goes ahead
+    // and replaces it.
+    const FileRead now = files.Read(path, kMaxBytes);
+    if (now.status == FileReadStatus::Read &&
+        std::equal(now.bytes.begin(), now.bytes.end(), bytes.begin(), bytes.end()) &&
+        files.Read(FileStore::TemporaryPathFor(path), kMaxBytes).status == FileReadStatus::Absent)
+        return true;
+    return files.Write(path, bytes, error);
 }
 
 bool SaveFile::SavingOff(const std::string& path) {

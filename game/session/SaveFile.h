@@ -38,7 +38,8 @@ public:
     static SaveLoadOutcome Load(const std::string& path, const Accept& accept);
 
     /// Replaces `path` by `bytes` through the file service, keeping the replaced file as its last good
-    /// copy. Refused while saving is off for `path`.
+    /// copy. Refused while saving is off for `path`. When the file already holds exactly `bytes` (and
+    /// no unfinished save lies beside it) nothing is written: the save is on disk already.
     static bool Write(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error);
 
     /// True once a read of `path` failed for a reason other than damage; stays true for the run, so that

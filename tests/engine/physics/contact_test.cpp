@@ -252,5 +252,80 @@ TEST_F(ContactTest, ABrokenCollisionEntryIsReportedAndTheRestApplies) {
     EXPECT_TRUE(Physics::LoadCollisionMatrix("assets/project.json"));
 }
 
+// Layers in these files: Default 0, A 1, B 2.
+TEST_F(ContactTest, AnOnlyListLeavesALayerCollidingWithTheListedLayersAlone) {
+    struct Pair {
+        int a, b;
+        bool collide;
+    };
+    struct Case {
+        const char* collision;
+        bool loads;
+        int errors;
+        std::vector<Pair> expect;
+    };
+    const Case cases[] = {
+        {R"({"only": {"A": ["B"]}})",
+         true,
+         0,
+         {{1, 2, true}, {1, 1, false}, {1, 0, false}, {1, 20, false}, {2, 2, true}, {0, 2, true}}},
+        {R"({"only": {"A": []}})", true, 0, {{1, 1, false}, {1, 2, false}, {1, 0, false}, {0, 2, true}}},
+        // A broken entry is skipped; the other still applies, and either side's list can separate a pair.
+        {R"({"only": {"A": ["B", "Nope"], "B": ["B"]}})",
+         true,
+         1,
+         {{1, 0, true}, {1, 2, false}, {2, 0, false}, {2, 2, true}}},
+        {R"({"only": {"Nope": ["A"], "B": "A"}})", true, 2, {{1, 2, true}, {0, 0, true}}},
+        {R"({"ignore": [["B", "B"]], "only": {"A": ["B"]}})",
+         true,
+         0,
+         {{2, 2, false}, {1, 2, true}, {0, 2, true}, {0, 1, false}}},
+        {R"({"only": ["A"]})", false, 1, {{1, 0, true}, {1, 2, true}}},
+    };
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "ih-collision-only-test.json").string();
+    for (const Case& c : cases) {
+        {
+            std::ofstream f(path);
+            f << R"({"layers": ["Default", "A", "B"], "collision": )" << c.collision << "}";
+        }
+        Debug::ClearCapture();
+        EXPECT_EQ(Physics::LoadCollisionMatrix(path), c.loads) << c.collision;
+        int errors = 0;
+        for (auto& e : Debug::captured())
+            errors += e.level == LogLevel::Error;
+        EXPECT_EQ(errors, c.errors) << c.collision;
+        for (const Pair& p : c.expect) {
+            EXPECT_EQ(!Physics::GetIgnoreLayerCollision(p.a, p.b), p.collide)
+                << c.collision << " " << p.a << "/" << p.b;
+            EXPECT_EQ(!Physics::GetIgnoreLayerCollision(p.b, p.a), p.collide) << c.collision << " symmetric";
+        }
+    }
+    std::filesystem::remove(path);
+    EXPECT_TRUE(Physics::LoadCollisionMatrix("assets/project.json"));
+}
+
+TEST_F(ContactTest, AnOnlyListStopsTriggerReportsFromOtherLayers) {
+    Physics::SetGravity(Vec3(0));
+    BoxCollider* zone = StaticBox("zone", Vec3(0), Vec3(4), 13);
+    zone->SetTrigger(true);
+    auto* log = zone->gameObject()->AddComponent<ContactLog>();
+    Rigidbody* kept = BodySphere("kept", Vec3(-1, 0, 0), 0.5f, 1, 9);
+    BodySphere("other", Vec3(1, 0, 0), 0.5f, 1, 11);
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "ih-collision-only-zone.json").string();
+    {
+        std::ofstream f(path);
+        f << R"({"layers": ["Default", "", "", "", "", "", "", "", "", "P", "", "E", "", "T"],)"
+          << R"( "collision": {"only": {"T": ["P"]}}})";
+    }
+    ASSERT_TRUE(Physics::LoadCollisionMatrix(path));
+    Ticks(5);
+    EXPECT_EQ(log->triggerEnters, 1);
+    EXPECT_EQ(log->lastTrigger, kept->gameObject()->GetComponent<Collider>());
+    std::filesystem::remove(path);
+    EXPECT_TRUE(Physics::LoadCollisionMatrix("assets/project.json"));
+}
+
 } // namespace
 } // namespace ih::test

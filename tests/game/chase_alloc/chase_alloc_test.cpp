@@ -43,6 +43,9 @@ constexpr double kFrame = 1.0 / 30.0;
 // distance check to have retired enemies that the pool then hands out again.
 constexpr double kWarmUpSeconds = 90;
 constexpr int kMeasuredFrames = 1800; // one minute
+// Menu frames before Play, however long the build ahead takes: the chase then starts at the same
+// moment on every machine, so that the minute measured is the same minute of play.
+constexpr int kWaitFrames = 600;
 
 // Marks for a debugger hunting an allocation: stop at the first, then break on operator new up to
 // the second.
@@ -102,13 +105,46 @@ protected:
         return c != nullptr;
     }
 
+    /// Warms the loaded chase up, then counts a minute of play.
+    void PlaySteadily();
+
     fs::path dir;
     std::error_code ec;
     HeadlessPlatform platform;
 };
 
+// The chase is let in as Play does after the menu's wait: its pools built ahead, woken as they
+// are taken and a share a frame after its first.
+class SteadyChaseFromTheMenu : public SteadyChase {};
+
 TEST_P(SteadyChase, AMinuteOfPlayAfterTheWarmUpAllocatesNothing) {
     ASSERT_TRUE(SceneManager::LoadSceneNow("GeneralGameState"));
+    PlaySteadily();
+}
+
+TEST_P(SteadyChaseFromTheMenu, AMinuteOfPlayAfterTheWarmUpAllocatesNothing) {
+    // Play pressed at two moments: each starts another chase, and waking pooled objects one at a
+    // time rather than a pool at a time let some of them allocate in play.
+    for (int waitFrames : {kWaitFrames, 302}) {
+        SCOPED_TRACE(waitFrames);
+        Random::InitState(GetParam());
+        auto op = SceneManager::LoadSceneAsync("GeneralGameState");
+        op->SetAllowSceneActivation(false);
+        int frames = 0;
+        for (; frames < 2000 && !SceneManager::ScenePrepared("GeneralGameState"); ++frames)
+            EngineLoop::RunFrame(kFrame);
+        ASSERT_TRUE(SceneManager::ScenePrepared("GeneralGameState"));
+        for (; frames < waitFrames; ++frames)
+            EngineLoop::RunFrame(kFrame);
+        op->SetAllowSceneActivation(true);
+        EngineLoop::RunFrame(kFrame);
+        ASSERT_EQ(SceneManager::activeScene()->name(), "GeneralGameState");
+        PlaySteadily();
+        EngineLoop::Shutdown();
+    }
+}
+
+void SteadyChase::PlaySteadily() {
     EnemyHandler* enemies = nullptr;
     while (Time::timeAsDouble() < kWarmUpSeconds) {
         EngineLoop::RunFrame(kFrame);
@@ -146,6 +182,7 @@ TEST_P(SteadyChase, AMinuteOfPlayAfterTheWarmUpAllocatesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, SteadyChase, ::testing::Values(7u, 1234u, 3u, 5u, 11u, 21u, 42u));
+INSTANTIATE_TEST_SUITE_P(Seeds, SteadyChaseFromTheMenu, ::testing::Values(7u, 3u));
 
 } // namespace
 } // namespace ih::test

@@ -9,8 +9,8 @@ out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 # seed | figures of its two-minute run
 expected=(
-  "5|distance 989 minute 648 defeated 5 spawned 7 events RoadBlock=1,StoneBlockage=1 taps 51/6/17/1/37 objects 58623"
-  "8|distance 2095 minute 1038 defeated 5 spawned 7 events Helicopter=2,StoneBlockage=2 taps 70/3/7/0/36 objects 58623"
+  "5|distance 1374 minute 562 defeated 7 spawned 7 events RoadBlock=1,StoneBlockage=1 taps 41/7/4/1/16 objects 58623"
+  "8|distance 1967 minute 1099 defeated 5 spawned 7 events Helicopter=1,StoneBlockage=3 taps 67/4/7/0/37 objects 58623"
   "11|distance 521 minute 466 defeated 10 spawned 7 events RoadBlock=1 taps 24/9/1/1/4 objects 58623"
 )
 figures() {

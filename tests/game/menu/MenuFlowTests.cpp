@@ -118,6 +118,54 @@ TEST_F(MenuFlow, FirstPlayShowsTheTutorialWhoseOkSavesAndStartsTheChase) {
     EXPECT_TRUE(ReachesChase());
 }
 
+// Play saves what the player owns before the chase can change it: a stop right after the press
+// (nothing more runs, nothing is shut down) finds it all on disk. A save that would write what the
+// file already holds leaves the file and its last good copy untouched.
+TEST_F(MenuFlow, AStopRightAfterPlayFindsThePlayersProgressOnDisk) {
+    struct Case {
+        const char* name;
+        int32_t coinsEarnedSinceTheSave;
+        bool leftoverOfAnUnfinishedSave;
+        bool written;     // the file replaced, the one before kept as the last good copy
+        bool fileChanges; // its bytes differ from the last save's
+    };
+    const Case cases[] = {
+        {"nothing changed since the last save", 0, false, false, false},
+        {"coins earned in the menu, not saved yet", 250, false, true, true},
+        {"an unfinished save lies beside the file", 0, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* f : {"player.data", "player.data.last-good", "player.data.tmp"})
+            fs::remove(PathOf(f));
+        PlayerStaticRunTimeData::coins = 1000;
+        MenuHandler* m = OpenMenu(4200);
+        ASSERT_TRUE(m);
+        WaitForTheLoadToBegin(m);
+        const std::vector<std::uint8_t> saved = Bytes(PathOf("player.data"));
+        const std::vector<std::uint8_t> lastGood = Bytes(PathOf("player.data.last-good"));
+        PlayerStaticRunTimeData::coins += c.coinsEarnedSinceTheSave;
+        const int32_t coins = PlayerStaticRunTimeData::coins;
+        if (c.leftoverOfAnUnfinishedSave) Write(PathOf("player.data.tmp"), {1, 2, 3});
+
+        m->mainMenu.PlayButton->Press();
+        EXPECT_TRUE(m->asyncGeneralGameLoad->allowSceneActivation()) << "the chase is let in";
+        EXPECT_EQ(SceneManager::activeScene()->name(), "MainMenuWithCustomization") << "not built yet";
+        EXPECT_FALSE(fs::exists(PathOf("player.data.tmp")));
+        EXPECT_EQ(Bytes(PathOf("player.data")) != saved, c.fileChanges);
+        EXPECT_EQ(Bytes(PathOf("player.data.last-good")), c.written ? saved : lastGood);
+        // What the next start reads back.
+        PlayerStaticRunTimeData::coins = 0;
+        PlayerStaticRunTimeData::maxTraveledDistancePerSession = 0;
+        ASSERT_TRUE(PlayerStaticDataHandler::LoadData());
+        PlayerStaticRunTimeData::LoadData();
+        EXPECT_EQ(PlayerStaticRunTimeData::coins, coins);
+        EXPECT_EQ(PlayerStaticRunTimeData::maxTraveledDistancePerSession, 4200);
+        EXPECT_TRUE(ReachesChase());
+        SceneManager::UnloadAll();
+    }
+}
+
 TEST_F(MenuFlow, PlayGoesStraightToTheChaseOnlyOnceADistanceIsRecorded) {
     struct Case {
         int32_t best;

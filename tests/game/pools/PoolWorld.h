@@ -8,6 +8,7 @@
 #include "game/framework/MonoCached.h"
 #include "game/pools/ObjectPoolerBase.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -15,17 +16,36 @@
 
 namespace ih::test {
 
-/// On the fixture templates: counts its enables and, as a MonoCached, joins the tick lists like
+/// On the fixture templates: counts its callbacks and, as a MonoCached, joins the tick lists like
 /// the game's pooled projectiles do.
 class PoolProbe final : public MonoCached {
     IH_COMPONENT(PoolProbe)
 public:
     int enables = 0, awakes = 0, preparedAhead = 0;
-    void Awake() override { awakes++; }
+    /// Every callback in order, a digit each (1 Awake, 2 OnEnable, 3 OnDisable), most recent last.
+    uint64_t calls = 0;
+    /// Its object's name ended in "(Clone)" when it woke.
+    bool wokeAsClone = false;
+    /// Probes switched on when this one last was, itself included.
+    int onTogether = 0;
+    static inline int on = 0;
+    void Awake() override {
+        awakes++;
+        calls = calls * 10 + 1;
+        const std::string& n = gameObject()->name();
+        wokeAsClone = n.size() >= 7 && n.compare(n.size() - 7, 7, "(Clone)") == 0;
+    }
     void PrepareAhead() override { preparedAhead++; }
     void OnEnable() override {
         MonoCached::OnEnable();
         enables++;
+        calls = calls * 10 + 2;
+        onTogether = ++on;
+    }
+    void OnDisable() override {
+        MonoCached::OnDisable();
+        calls = calls * 10 + 3;
+        on--;
     }
 };
 

@@ -2,7 +2,11 @@
 
 #include "engine/core/Scene.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 namespace ih::test {
 namespace {
@@ -82,14 +86,37 @@ TEST_F(PoolPrebuildTest, ObjectsBuiltAheadAreWokenByTheAwakeningInsteadOfCloned)
             EXPECT_EQ(go->name(), tag) << "clones carry the template's name";
             EXPECT_FALSE(go->activeSelf());
             EXPECT_EQ(go->transform()->parent(), pooler->parentInScene->transform());
-            EXPECT_EQ(go->GetComponent<PoolProbe>()->enables, 1) << "woken once, then switched off";
-            EXPECT_EQ(go->GetComponent<PoolProbe>()->awakes, 1);
+            EXPECT_EQ(go->GetComponent<PoolProbe>()->calls, 0u) << "left asleep by the awakening";
         }
     }
+    EXPECT_EQ(pooler->asleepCount(), 5u);
     EXPECT_EQ(pooler->FindQueue("A")->size(), 3u);
     GameObject* spawned = pooler->Spawn("A", Vec3(1, 2, 3), Quat(1, 0, 0, 0));
     ASSERT_NE(spawned, nullptr);
     EXPECT_TRUE(spawned->activeInHierarchy());
+    EXPECT_EQ(spawned->GetComponent<PoolProbe>()->calls, 1232u) << "woken and switched off, then spawned";
+    EXPECT_EQ(pooler->asleepCount(), 4u);
+    // The rest wake as they would have at the awakening: a queue at a time, all of it switched on
+    // together, then off.
+    const int onBefore = PoolProbe::on;
+    EXPECT_EQ(pooler->WakeAsleep(1), 2u) << "the rest of A's queue, one object per hierarchy";
+    EXPECT_EQ(pooler->asleepCount(), 2u);
+    EXPECT_EQ(PoolProbe::on, onBefore);
+    EXPECT_EQ(pooler->FindQueue("A")->At(1)->GetComponent<PoolProbe>()->onTogether, onBefore + 2);
+    EXPECT_EQ(pooler->WakeAsleep(SIZE_MAX), 2u);
+    EXPECT_EQ(pooler->asleepCount(), 0u);
+    EXPECT_EQ(pooler->WakeAsleep(SIZE_MAX), 0u);
+    for (const char* tag : {"A", "B"}) {
+        const PoolQueue* q = pooler->FindQueue(tag);
+        for (size_t i = 0; i < q->size(); ++i) {
+            const PoolProbe* p = q->At(i)->GetComponent<PoolProbe>();
+            if (q->At(i) == spawned) continue;
+            EXPECT_EQ(p->calls, 123u) << tag << " " << i;
+            EXPECT_TRUE(p->wokeAsClone) << "woken under its clone's name, as when cloned";
+            EXPECT_FALSE(q->At(i)->activeSelf());
+            EXPECT_EQ(q->At(i)->name(), tag);
+        }
+    }
 }
 
 // Play pressed before the build ahead is through: what was built is woken, only the rest is
@@ -114,11 +141,18 @@ TEST_F(PoolPrebuildTest, ABuildCutShortIsUsedAndOnlyTheRestCloned) {
             GameObject* go = q->At(i);
             EXPECT_EQ(go->name(), tag);
             EXPECT_EQ(go->transform()->parent(), pooler->parentInScene->transform());
-            EXPECT_EQ(go->GetComponent<PoolProbe>()->awakes, 1);
-            EXPECT_EQ(go->GetComponent<PoolProbe>()->enables, 1);
+            // Built ahead: asleep until taken; cloned: woken the moment it was made.
+            const size_t builtAhead = tag[0] == 'A' ? std::min<size_t>(ready, 3) : ready > 3 ? ready - 3 : 0;
+            EXPECT_EQ(go->GetComponent<PoolProbe>()->calls, i < builtAhead ? 0u : 123u) << tag << " " << i;
         }
     }
     EXPECT_EQ(queued, 5u);
+    pooler->WakeAsleep(SIZE_MAX);
+    for (const char* tag : {"A", "B"}) {
+        const PoolQueue* q = pooler->FindQueue(tag);
+        for (size_t i = 0; i < q->size(); ++i)
+            EXPECT_EQ(q->At(i)->GetComponent<PoolProbe>()->calls, 123u) << tag << " " << i;
+    }
     int probes = 0;
     for (const auto& go : SceneManager::activeScene()->objects())
         probes += go->GetComponent<PoolProbe>() != nullptr;
@@ -138,6 +172,75 @@ TEST_F(PoolPrebuildTest, AnAwakeningElsewhereClonesAfreshAndForgetsWhatWasBuiltA
     ASSERT_NE(q, nullptr);
     for (size_t i = 0; i < q->size(); ++i)
         EXPECT_EQ(q->At(i)->scene(), SceneManager::activeScene());
+}
+
+// What each pooled object has been through, in queue order: name, callbacks, whether it woke
+// under its clone's name, switched on, under the pool's parent.
+std::vector<std::string> Trails(const ObjectPoolerBase& pooler) {
+    std::vector<std::string> out;
+    for (const std::string& tag : pooler.tags) {
+        const PoolQueue* q = pooler.FindQueue(tag);
+        for (size_t i = 0; q && i < q->size(); ++i) {
+            GameObject* go = q->At(i);
+            const PoolProbe* p = go ? go->GetComponent<PoolProbe>() : nullptr;
+            if (!p) continue;
+            const Transform* parent = go->transform()->parent();
+            out.push_back(tag + ": " + go->name() + " " + std::to_string(p->calls) +
+                          (p->wokeAsClone ? " clone" : "") + (go->activeSelf() ? " on" : " off") +
+                          (parent && parent == pooler.parentInScene->transform() ? " pooled" : " out"));
+        }
+    }
+    return out;
+}
+
+// The same spawns, given back and cycled, on a pooler cloned at its awakening and on one whose
+// objects were built ahead and wake late (when taken, or a share at a time in between): every
+// object goes through the same callbacks in the same order and ends in the same state.
+TEST_F(PoolPrebuildTest, APooledObjectWokenLateGoesThroughWhatOneWokenAtTheAwakeningDoes) {
+    struct Case {
+        const char* name;
+        size_t wokenBeforeTheSpawns; // objects woken between the awakening and the first spawn
+    };
+    const Case cases[] = {{"every one taken asleep", 0}, {"some woken first", 2}, {"all woken first", 100}};
+    auto play = [](ObjectPoolerBase& p, size_t wakeFirst) {
+        p.WakeAsleep(wakeFirst);
+        std::vector<GameObject*> out;
+        for (int i = 0; i < 4; ++i) // past the pool's size: the first comes round again
+            out.push_back(p.Spawn("A", Vec3(float(i), 0, 0), Quat(1, 0, 0, 0)));
+        GameObject* kept = p.PermanentSpawn("B");
+        p.WakeAsleep(1);
+        EngineLoop::RunFrame(0.02);
+        p.ReturnToPool(kept, "B");
+        p.GiveBack(out[0], "A");
+        GameObject* out2 = p.PermanentSpawn("B");
+        p.WakeAsleep(SIZE_MAX);
+        EngineLoop::RunFrame(0.02);
+        const PoolProbe* probe = out2->GetComponent<PoolProbe>();
+        return out2->name() + " " + std::to_string(probe->calls) + (out2->activeSelf() ? " on" : " off");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneManager::CreateEmptyScene("test");
+        auto cloned = std::make_shared<ObjectPoolerBase>();
+        cloned->SetName("AheadPooler");
+        cloned->parentInScenePrefab = TemplateRef{"PoolParent"};
+        cloned->pools = pooler->pools;
+        cloned->AwakePooler();
+        ASSERT_EQ(cloned->asleepCount(), 0u) << "nothing was built ahead for it";
+        const std::string takenEarly = play(*cloned, c.wokenBeforeTheSpawns);
+        const std::vector<std::string> early = Trails(*cloned);
+        ASSERT_EQ(early.size(), 4u) << "one B is out";
+
+        auto op = HoldAheadFor(5);
+        op->SetAllowSceneActivation(true);
+        EngineLoop::RunFrame(0.02);
+        ASSERT_EQ(SceneManager::activeScene()->name(), "Ahead");
+        pooler->AwakePooler();
+        ASSERT_EQ(pooler->asleepCount(), 5u);
+        EXPECT_EQ(play(*pooler, c.wokenBeforeTheSpawns), takenEarly);
+        EXPECT_EQ(pooler->asleepCount(), 0u);
+        EXPECT_EQ(Trails(*pooler), early);
+    }
 }
 
 // Past its deadline a call builds at most one more object, and the next calls go on from there.

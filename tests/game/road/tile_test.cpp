@@ -166,6 +166,44 @@ TEST_F(RoadTileTest, PropGroupsAreTheDirectChildrenOnceAndComeBackOnePerFrame) {
     EXPECT_FLOAT_EQ(props[2]->_rigidbody->mass(), 21);
 }
 
+// Road events clear obstacles off a tile; a reused tile stands exactly its obstacles up again:
+// objects on the Obstacle layer that carry a collider, at any depth, switched off or not, and
+// nothing else (a collider on another layer, an obstacle-layer object without a collider).
+TEST_F(RoadTileTest, AReusedTileStandsUpEveryObstacleItHoldsAndNothingElse) {
+    const int obstacle = LayerMask::NameToLayer("Obstacle");
+    ASSERT_GE(obstacle, 0);
+    GameObject* root = GameObject::Create("Tile");
+    struct Part {
+        const char* name;
+        int parent; // index into `made`, -1 for the tile
+        bool onLayer, collider, isObstacle;
+    };
+    const Part parts[] = {
+        {"Barrier", -1, true, true, true},  {"Fence", -1, false, true, false},
+        {"Marker", -1, true, false, false}, {"Props", -1, false, false, false},
+        {"DeepRock", 3, true, true, true},  {"Sign", 3, false, true, false},
+        {"Deeper", 4, true, true, true},
+    };
+    std::vector<GameObject*> made;
+    for (const Part& p : parts) {
+        GameObject* go =
+            Child(p.name, p.parent < 0 ? root->transform() : made[size_t(p.parent)]->transform());
+        if (p.onLayer) go->SetLayer(obstacle);
+        if (p.collider) go->AddComponent<BoxCollider>();
+        made.push_back(go);
+    }
+    made[4]->SetActive(false); // an obstacle already cleared when the tile wakes
+    auto* t = root->AddComponent<RoadTile>();
+    for (GameObject* go : made)
+        go->SetActive(false);
+    made[3]->SetActive(true); // the group holding the deep ones stays
+    t->ResetPhysicalEnvironment();
+    for (size_t i = 0; i < made.size(); ++i) {
+        const bool expected = parts[i].isObstacle || i == 3;
+        EXPECT_EQ(made[i]->activeSelf(), expected) << parts[i].name;
+    }
+}
+
 TEST_F(RoadTileTest, ATileSetsUpItsFollowersUnderItsOwnNameFromTheTilesKnownSoFar) {
     RoadTileTransitionCapabilitiesData::ClearRegisteredConfigurations();
     auto tile = [](const char* name, GameEnums::RoadShapeType shape) {

@@ -69,7 +69,7 @@ sys.exit(1 if problems else 0)
 PY
 
 # Without a network no video ever loads: the bot gives each visit's video up and still plays on.
-IRONHAUL_ADS_PROVIDER=none "$game" --headless --autoplay --seed 7 --seconds 400 --data-dir "$out/offline" \
+IRONHAUL_ADS_PROVIDER=none "$game" --headless --autoplay --seed 2 --seconds 400 --data-dir "$out/offline" \
   --settings "$out/settings.json" --report "$out/offline.json" --log "$out/offline.txt" >/dev/null 2>&1 ||
   fail "the run without a network exited with an error"
 /usr/bin/python3 - "$out/offline.json" <<'PY' || fail "the bot did not play on without a network"

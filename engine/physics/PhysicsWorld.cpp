@@ -185,6 +185,9 @@ void PhysicsWorld::ReserveObject() {
         m_objectsReserved = m_objectsLive;
         PhysicsAllocator::Reserve(sizeof(btDbvtProxy) + kAlignExtra, 1);
         PhysicsAllocator::Reserve(sizeof(btDbvtNode) + kAlignExtra, 4);
+        // And two of the smallest blocks, which the narrow phase's pair tables of compound bodies
+        // draw on (these once came from a node reservation that named the wrong block size).
+        PhysicsAllocator::Reserve(1, 2);
         static_cast<QueryBroadphase*>(m_broadphase)->ReserveProxies(m_objectsReserved);
     }
     auto& all = m_world->getCollisionObjectArray();

@@ -44,8 +44,8 @@ public:
     /// call the world reads `project.json` of the asset root whenever that root changes.
     static bool LoadCollisionMatrix(const std::string& projectFile);
 
-    /// Accepted for engines that split their broad phase into regions over a box; Bullet's
-    /// dynamic bounding-volume tree has no regions and adapts by itself, so this does nothing.
+    /// Accepted for engines that split their broad phase into regions over a box; the trees of
+    /// this broad phase have no regions and rebuild or adapt by themselves, so this does nothing.
     static void RebuildBroadphaseRegions(const Bounds& worldBounds, int subdivisions);
 
     /// Physics ticks simulated since start-up.

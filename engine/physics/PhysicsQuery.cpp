@@ -59,6 +59,7 @@ struct RayCallback final : btBroadphaseRayCallback {
             found = true;
             t = std::min(t, limit); // within the rounding slack past the end
             best = t;
+            m_lambda_max = t; // nothing beyond it can be closer
             hit->point = origin + dir * t;
             hit->normal = n;
             hit->distance = t;

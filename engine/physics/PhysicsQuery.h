@@ -12,9 +12,11 @@ namespace ih {
 class Collider;
 class PhysicsWorld;
 
-/// Ray and sphere queries: Bullet's broad phase picks the candidates, exact tests against each
-/// candidate's box, sphere or capsule colliders decide. Per collider, not per Bullet object, so
-/// every part of a compound body is filtered by its own layer and trigger flag.
+/// Ray and sphere queries: the broad phase picks the candidates (rays from its ray trees, nearest
+/// first and never beyond the closest hit so far; spheres from Bullet's trees), exact tests
+/// against each candidate's box, sphere or capsule colliders decide. Per collider, not per Bullet
+/// object, so every part of a compound body is filtered by its own layer and trigger flag. Of
+/// colliders hit at the same distance the ray reports the first met.
 class PhysicsQuery {
 public:
     static bool Raycast(PhysicsWorld& w, const Vec3& origin, const Vec3& direction, RaycastHit& hit,

@@ -7,6 +7,7 @@
 #include "engine/physics/CollisionMatrix.h"
 #include "engine/physics/ContactDispatcher.h"
 #include "engine/physics/PhysicsAllocator.h"
+#include "engine/physics/QueryBroadphase.h"
 #include "engine/physics/Rigidbody.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -80,7 +81,7 @@ PhysicsWorld::PhysicsWorld() {
     info.m_customCollisionAlgorithmMaxElementSize = int(sizeof(TriggerPair));
     m_config = new btDefaultCollisionConfiguration(info);
     m_dispatcher = new ContactDispatcher(m_config);
-    m_broadphase = new btDbvtBroadphase();
+    m_broadphase = new QueryBroadphase();
     m_solver = new PooledSolver();
     m_world = new btDiscreteDynamicsWorld(m_dispatcher, m_broadphase, m_solver, m_config);
     m_world->setGravity(btVector3(0, 0, 0)); // gravity and drag are integrated by Rigidbody
@@ -173,15 +174,21 @@ void PhysicsWorld::FixedStep(float dt) {
 
 void PhysicsWorld::ReserveObject() {
     // What adding one collision object takes from Bullet: its broad-phase proxy and the two tree
-    // nodes it brings (a leaf and the branch above it). Blocks freed when objects leave the world
-    // are reused anyway; this covers a working set larger than any seen before. Only objects
-    // beyond the most that ever lived at once need new blocks: a scene loaded again finds those
-    // its predecessor gave back on the free lists.
+    // nodes it brings (a leaf and the branch above it), twice (the pair tree and the ray tree).
+    // Blocks freed when objects leave the world are reused anyway; this covers a working set
+    // larger than any seen before. Only objects beyond the most that ever lived at once need new
+    // blocks: a scene loaded again finds those its predecessor gave back on the free lists.
+    // Bullet's aligned allocation asks the hooks for a pointer and the alignment more than it needs.
+    constexpr size_t kAlignExtra = sizeof(void*) + 15;
     m_objectsLive++;
     if (m_objectsLive > m_objectsReserved) {
         m_objectsReserved = m_objectsLive;
-        PhysicsAllocator::Reserve(sizeof(btDbvtProxy), 1);
-        PhysicsAllocator::Reserve(sizeof(btDbvtNode), 2);
+        PhysicsAllocator::Reserve(sizeof(btDbvtProxy) + kAlignExtra, 1);
+        PhysicsAllocator::Reserve(sizeof(btDbvtNode) + kAlignExtra, 4);
+        // And two of the smallest blocks, which the narrow phase's pair tables of compound bodies
+        // draw on (these once came from a node reservation that named the wrong block size).
+        PhysicsAllocator::Reserve(1, 2);
+        static_cast<QueryBroadphase*>(m_broadphase)->ReserveProxies(m_objectsReserved);
     }
     auto& all = m_world->getCollisionObjectArray();
     if (int(m_objectsLive) > all.capacity()) all.reserve(int(m_objectsLive) * 2);

@@ -7,8 +7,10 @@ namespace ih::QueryGeometry {
 
 bool RayBox(const Vec3& o, const Vec3& d, const Vec3& c, const Quat& r, const Vec3& h, float maxT, float& t,
             Vec3& normal) {
+    // Most scenery is not turned: skip the rotations, which would change nothing but signs of zeros.
+    const bool turned = !(r.w == 1 && r.x == 0 && r.y == 0 && r.z == 0);
     Quat inv = glm::conjugate(r);
-    Vec3 lo = inv * (o - c), ld = inv * d;
+    Vec3 lo = turned ? inv * (o - c) : o - c, ld = turned ? inv * d : d;
     float tEnter = -std::numeric_limits<float>::infinity(), tExit = std::numeric_limits<float>::infinity();
     int axis = -1;
     for (int i = 0; i < 3; ++i) {
@@ -30,7 +32,7 @@ bool RayBox(const Vec3& o, const Vec3& d, const Vec3& c, const Quat& r, const Ve
     Vec3 n(0);
     n[axis] = ld[axis] > 0 ? -1.f : 1.f;
     t = tEnter;
-    normal = r * n;
+    normal = turned ? r * n : n;
     return true;
 }
 

@@ -85,14 +85,15 @@ TEST_F(ChaseReload, TwentyReloadsLeaveMemoryFlatAfterTheFirst) {
         resident.push_back(ResidentBytes());
     }
     EXPECT_EQ(Debug::count(LogLevel::Error), 0u);
-    // The first reload may still settle a few lists of the process; from then on nothing is new.
-    const int settled = 1;
+    // The first reloads may still settle a few lists of the process (an arm64 build under qemu
+    // once took 2 MiB more at the second reload and stayed flat after); from then on nothing is new.
+    const int settled = 2;
     EXPECT_EQ(physicsBlocks.back(), physicsBlocks[settled])
         << "physics heap requests after reload " << settled << ": " << physicsBlocks[settled] << " -> "
         << physicsBlocks.back();
     EXPECT_LE(physicsLive.back(), physicsLive[settled] + 64 * 1024)
         << "bytes held by the physics: " << physicsLive[settled] << " -> " << physicsLive.back();
-    // The process: within 1 MiB over eighteen reloads (it grew by about 1.7 MiB at every one).
+    // The process: within 1 MiB over seventeen reloads (it grew by about 1.7 MiB at every one).
     EXPECT_LE(resident.back() - resident[settled], 1l << 20)
         << "resident bytes: " << resident[settled] << " -> " << resident.back();
     for (int r = 0; r < kReloads; ++r)

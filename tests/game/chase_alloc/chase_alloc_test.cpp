@@ -3,6 +3,7 @@
 // of play allocates nothing on the heap. Counts come from a replaced global operator new, so this
 // binary holds only this test.
 #include "tests/support/CountingAllocator.h"
+#include "tests/game/chase_alloc/HeadlessGame.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/AssetDatabase.h"
@@ -59,34 +60,15 @@ constexpr int kWaitFrames = 600;
 class SteadyChase : public ::testing::TestWithParam<uint32_t> {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("ih-chase-alloc-" + std::to_string(GetParam()) + "-" + std::to_string(::getpid()));
-        fs::remove_all(dir, ec);
-        fs::create_directories(dir, ec);
-        Application::SetAssetsPath("assets");
-        AssetDatabase::SetRoot("assets");
-        Settings::Load("config/settings.json");
-        Application::SetPersistentDataPath(dir.string());
-        Application::SetHeadless(true);
-        LayerMask::LoadNames("assets/project.json");
-        // Captured lines would grow a list; the counts per level are kept without it.
-        Debug::SetCaptureEnabled(false);
-        Debug::SetEchoToStderr(false);
+        std::string error;
+        ASSERT_TRUE(game.Open("chase-alloc-" + std::to_string(GetParam()), error)) << error;
         Random::InitState(GetParam());
-        RunOptions::Get().autoplay = true;
         // Leaving a chase the bot is stuck in would load the menu: that is not steady play.
         ChaseAutoplay::mayGiveUp = false;
-        std::string error;
-        ASSERT_TRUE(platform.Open(error)) << error;
     }
     void TearDown() override {
-        EngineLoop::Shutdown();
-        platform.Close();
-        RunOptions::Get().autoplay = false;
+        game.Close();
         ChaseAutoplay::mayGiveUp = true;
-        Debug::SetEchoToStderr(true);
-        Debug::SetCaptureEnabled(true);
-        fs::remove_all(dir, ec);
     }
 
     static EnemyHandler* Enemies() {
@@ -108,9 +90,7 @@ protected:
     /// Warms the loaded chase up, then counts a minute of play.
     void PlaySteadily();
 
-    fs::path dir;
-    std::error_code ec;
-    HeadlessPlatform platform;
+    HeadlessGame game;
 };
 
 // The chase is let in as Play does after the menu's wait: its pools built ahead, woken as they

@@ -1,6 +1,8 @@
 // The chase scene loaded again and again, as game over and a new chase do in a long session:
 // once the first chase has shown what a chase takes, every later one reuses what the one before
 // gave back, so neither the physics allocator nor the process grows from one reload to the next.
+#include "tests/game/chase_alloc/HeadlessGame.h"
+
 #include "engine/core/Application.h"
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/Debug.h"
@@ -43,34 +45,13 @@ long ResidentBytes() {
 class ChaseReload : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("ih-chase-reload-" + std::to_string(::getpid()));
-        fs::remove_all(dir, ec);
-        fs::create_directories(dir, ec);
-        Application::SetAssetsPath("assets");
-        AssetDatabase::SetRoot("assets");
-        Settings::Load("config/settings.json");
-        Application::SetPersistentDataPath(dir.string());
-        Application::SetHeadless(true);
-        LayerMask::LoadNames("assets/project.json");
-        Debug::SetCaptureEnabled(false);
-        Debug::SetEchoToStderr(false);
-        Random::InitState(11);
-        RunOptions::Get().autoplay = true;
         std::string error;
-        ASSERT_TRUE(platform.Open(error)) << error;
+        ASSERT_TRUE(game.Open("chase-reload", error)) << error;
+        Random::InitState(11);
     }
-    void TearDown() override {
-        EngineLoop::Shutdown();
-        platform.Close();
-        RunOptions::Get().autoplay = false;
-        Debug::SetEchoToStderr(true);
-        Debug::SetCaptureEnabled(true);
-        fs::remove_all(dir, ec);
-    }
+    void TearDown() override { game.Close(); }
 
-    fs::path dir;
-    std::error_code ec;
-    HeadlessPlatform platform;
+    HeadlessGame game;
 };
 
 TEST_F(ChaseReload, TwentyReloadsLeaveMemoryFlatAfterTheFirst) {

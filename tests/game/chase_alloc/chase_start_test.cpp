@@ -2,6 +2,8 @@
 // start, as a chase started on its own does) and let in after the menu's wait, with its pools
 // built ahead and woken as they are taken or a share a frame. The player must not be able to tell:
 // the same objects in the same order and states, and the same first frames, with the bot driving.
+#include "tests/game/chase_alloc/HeadlessGame.h"
+
 #include "engine/core/Application.h"
 #include "engine/core/AssetDatabase.h"
 #include "engine/core/Debug.h"
@@ -82,29 +84,10 @@ size_t Asleep() {
 class ChaseStart : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("ih-chase-start-" + std::to_string(::getpid()));
-        fs::remove_all(dir, ec);
-        fs::create_directories(dir, ec);
-        Application::SetAssetsPath("assets");
-        AssetDatabase::SetRoot("assets");
-        Settings::Load("config/settings.json");
-        Application::SetPersistentDataPath(dir.string());
-        Application::SetHeadless(true);
-        LayerMask::LoadNames("assets/project.json");
-        Debug::SetCaptureEnabled(false);
-        Debug::SetEchoToStderr(false);
-        RunOptions::Get().autoplay = true;
         std::string error;
-        ASSERT_TRUE(platform.Open(error)) << error;
+        ASSERT_TRUE(game.Open("chase-start", error)) << error;
     }
-    void TearDown() override {
-        EngineLoop::Shutdown();
-        platform.Close();
-        RunOptions::Get().autoplay = false;
-        Debug::SetEchoToStderr(true);
-        Debug::SetCaptureEnabled(true);
-        fs::remove_all(dir, ec);
-    }
+    void TearDown() override { game.Close(); }
 
     // From the chase's first frame on, both ways alike.
     static Start Play() {
@@ -122,9 +105,7 @@ protected:
         return s;
     }
 
-    fs::path dir;
-    std::error_code ec;
-    HeadlessPlatform platform;
+    HeadlessGame game;
 };
 
 TEST_F(ChaseStart, PoolsBuiltAheadStartTheSameChaseAsPoolsClonedAtTheStart) {
